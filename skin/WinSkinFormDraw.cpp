@@ -190,10 +190,12 @@ void DrawSkinStrip(TCanvas* canvas, const TRect& rect, TBitmap* image, const TRe
     TCanvas* target = strip->Canvas();
     TCanvas* source = image->Canvas();
     target->CopyRect({0, 0, l, h}, source, {cell.left, cell.top, cell.left + l, cell.bottom});
-    if (middle > 0) {
-        for (int x = l; x < w - r; x += middle) {
-            target->CopyRect({x, 0, x + middle, h}, source, {cell.left + l, cell.top, cell.left + l + middle, cell.bottom});
-        }
+    if (middle > 0 && l < w - r) {
+        // The middle is laid once and the strip's tiles copied onto the
+        // rest, twice as many at each copy: every tile is drawn alike.
+        target->CopyRect({l, 0, l + middle, h}, source, {cell.left + l, cell.top, cell.left + l + middle, cell.bottom});
+        for (int laid = middle; l + laid < w - r; laid *= 2)
+            target->CopyRect({l + laid, 0, l + 2 * laid, h}, target, {l, 0, l + laid, h});
     }
     target->CopyRect({w - r, 0, w, h}, source, {cell.right - r, cell.top, cell.right, cell.bottom});
     if (transparent) {
@@ -349,16 +351,17 @@ HRGN RegionFromBitmap(TBitmap* image, int offsetX, int offsetY, COLORREF keyColo
               highB = MinInt(keyB + toleranceB, 255);
     image->SetPixelFormat(pf32bit);
     TRegionBuilder builder;
-    for (int y = 0; y < image->Height(); ++y) {
+    const int width = image->Width(), height = image->Height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = static_cast<const RGBQUAD*>(image->ScanLine(y));
         auto isKey = [&](int x) {
             const RGBQUAD& p = row[x];
             return p.rgbRed >= keyR && p.rgbRed <= highR && p.rgbGreen >= keyG && p.rgbGreen <= highG &&
                    p.rgbBlue >= keyB && p.rgbBlue <= highB;
         };
-        for (int x = 0; x < image->Width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const int start = x;
-            while (x < image->Width() && !isKey(x)) ++x;
+            while (x < width && !isKey(x)) ++x;
             if (x > start) builder.Add(RECT{start + offsetX, y + offsetY, x + offsetX, y + offsetY + 1});
         }
     }

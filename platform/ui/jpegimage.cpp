@@ -4,6 +4,7 @@
 // program, which shows no JPEG before the login, does not load it.
 #include "platform/ui/jpegimage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +136,30 @@ void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t wid
     }
 }
 
+// The file's header read, then `read(jpeg, info, bitmap)`, which fills the
+// bitmap and answers whether it gives it (else none is given). A fault the
+// library reports on the way frees its work and raises EJPEG; `read` holds
+// nothing the jump back would have to free.
+template <class Read>
+std::unique_ptr<TBitmap> ReadWithHeader(const std::string& data, Read read) {
+    const Library& jpeg = Jpeg();
+    jpeg_decompress_struct info{};
+    ErrorManager error{};
+    info.err = Errors(jpeg, error);
+    auto bitmap = std::make_unique<TBitmap>();
+    if (setjmp(error.jump)) {
+        jpeg.destroy_decompress(&info);
+        Fail(error.message);
+    }
+    jpeg.CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg.read_header(&info, TRUE);
+    const bool given = read(jpeg, info, *bitmap);
+    jpeg.destroy_decompress(&info);
+    if (!given) return nullptr;
+    return bitmap;
+}
+
 // A top-down bitmap from JPEG bytes, at the fewest eighths of the
 // picture's size on each side that give at least `pixels`: the library then
 // works only the detail it keeps of each block, so a picture shown small
@@ -150,62 +175,98 @@ void InksToBlueGreenRed(const unsigned char* from, unsigned char* to, size_t wid
 // only the header (and gives no bitmap). The bitmap is of `format`, 24 or
 // 32 bits.
 std::unique_ptr<TBitmap> Read(const std::string& data, SIZE pixels, SIZE& size, TPixelFormat format = pf24bit) {
-    const Library& jpeg = Jpeg();
-    jpeg_decompress_struct info{};
-    ErrorManager error{};
-    info.err = Errors(jpeg, error);
-    auto bitmap = std::make_unique<TBitmap>();
-    if (setjmp(error.jump)) {
-        jpeg.destroy_decompress(&info);
-        Fail(error.message);
-    }
-    jpeg.CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
-    jpeg.mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
-    jpeg.read_header(&info, TRUE);
-    size = SIZE{LONG(info.image_width), LONG(info.image_height)};
-    const bool wanted = pixels.cx > 0 && pixels.cy > 0;
-    const std::uint64_t works = JpegDecodeCost(size, pixels, jpeg.has_multiple_scans(&info));
-    const bool allowed = std::uint64_t(size.cx) * std::uint64_t(size.cy) <= kLargestPhotoPixels &&
-                         (!wanted || (works <= std::uint64_t(MaxBitmapPixels) && works <= PictureDecodeCost(data, size, pixels)));
-    if (!wanted || !allowed) {
-        jpeg.destroy_decompress(&info);
-        if (!allowed) OutOfResources();
-        return nullptr;
-    }
-    info.scale_num = static_cast<unsigned>(JpegEighthsToShow(size, pixels));
-    info.scale_denom = 8;
-    // The library writes the bitmap's own blue-green-red rows in place;
-    // four inks it gives as they are, each row then turned into colours.
-    const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    const size_t step = format == pf32bit ? 4 : 3;
-    info.out_color_space = inks ? JCS_CMYK : step == 4 ? JCS_EXT_BGRA : JCS_EXT_BGR;
-    jpeg.start_decompress(&info);
-    bitmap->SetPixelFormat(format);
-    bitmap->SetSize(int(info.output_width), int(info.output_height));
-    // In the library's own pool, which its end frees on every road.
-    JSAMPARRAY inkRow = inks ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                         info.output_width * 4, 1)
-                             : nullptr;
-    while (info.output_scanline < info.output_height) {
-        auto* row = static_cast<unsigned char*>(bitmap->ScanLine(int(info.output_scanline)));
-        if (!inks) {
-            jpeg.read_scanlines(&info, &row, 1);
-            continue;
+    bool refused = false;
+    std::unique_ptr<TBitmap> read = ReadWithHeader(data, [&](const Library& jpeg, jpeg_decompress_struct& info,
+                                                             TBitmap& bitmap) {
+        size = SIZE{LONG(info.image_width), LONG(info.image_height)};
+        const bool wanted = pixels.cx > 0 && pixels.cy > 0;
+        const std::uint64_t works = JpegDecodeCost(size, pixels, jpeg.has_multiple_scans(&info));
+        const bool allowed =
+            std::uint64_t(size.cx) * std::uint64_t(size.cy) <= kLargestPhotoPixels &&
+            (!wanted || (works <= std::uint64_t(MaxBitmapPixels) && works <= PictureDecodeCost(data, size, pixels)));
+        refused = !allowed;
+        if (!wanted || !allowed) return false;
+        info.scale_num = static_cast<unsigned>(JpegEighthsToShow(size, pixels));
+        info.scale_denom = 8;
+        // The library writes the bitmap's own blue-green-red rows in place;
+        // four inks it gives as they are, each row then turned into colours.
+        const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        const size_t step = format == pf32bit ? 4 : 3;
+        info.out_color_space = inks ? JCS_CMYK : step == 4 ? JCS_EXT_BGRA : JCS_EXT_BGR;
+        jpeg.start_decompress(&info);
+        bitmap.SetPixelFormat(format);
+        bitmap.SetSize(int(info.output_width), int(info.output_height));
+        // In the library's own pool, which its end frees on every road.
+        JSAMPARRAY inkRow = inks ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                             info.output_width * 4, 1)
+                                 : nullptr;
+        while (info.output_scanline < info.output_height) {
+            auto* row = static_cast<unsigned char*>(bitmap.ScanLine(int(info.output_scanline)));
+            if (!inks) {
+                jpeg.read_scanlines(&info, &row, 1);
+                continue;
+            }
+            jpeg.read_scanlines(&info, inkRow, 1);
+            InksToBlueGreenRed(inkRow[0], row, info.output_width, step, info.saw_Adobe_marker);
         }
-        jpeg.read_scanlines(&info, inkRow, 1);
-        InksToBlueGreenRed(inkRow[0], row, info.output_width, step, info.saw_Adobe_marker);
-    }
-    jpeg.finish_decompress(&info);
-    jpeg.destroy_decompress(&info);
-    CountPicturePixelsDecoded(std::uint64_t(info.output_width) * info.output_height);
-    return bitmap;
+        jpeg.finish_decompress(&info);
+        CountPicturePixelsDecoded(std::uint64_t(info.output_width) * info.output_height);
+        return true;
+    });
+    if (refused) OutOfResources();
+    return read;
+}
+
+// The part of the picture at its own size (the pixels asked cover it), as
+// a 32-bit top-down bitmap: read as the platform's reader of parts reads it
+// (the library's colours at their full detail, every row down to the
+// part's last), the library writing the bitmap's own blue-green-red rows.
+// Null where the part is asked smaller than it is, the file holds four inks,
+// or it claims more than any camera writes: the platform's reader then
+// reads it.
+std::unique_ptr<TBitmap> ReadPart(const std::string& data, const RECT& part, SIZE pixels) {
+    return ReadWithHeader(data, [&](const Library& jpeg, jpeg_decompress_struct& info, TBitmap& bitmap) {
+        const LONG width = LONG(info.image_width), height = LONG(info.image_height);
+        const RECT clip{std::max<LONG>(part.left, 0), std::max<LONG>(part.top, 0), std::min(part.right, width),
+                        std::min(part.bottom, height)};
+        const LONG across = clip.right - clip.left, down = clip.bottom - clip.top;
+        const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        if (inks || std::uint64_t(width) * std::uint64_t(height) > kLargestPhotoPixels || across <= 0 || down <= 0 ||
+            std::uint64_t(across) * std::uint64_t(down) > std::uint64_t(MaxBitmapPixels) || pixels.cx < across ||
+            pixels.cy < down)
+            return false;
+        info.out_color_space = JCS_EXT_BGRA;
+        jpeg.start_decompress(&info);
+        bitmap.SetPixelFormat(pf32bit);
+        bitmap.SetSize(int(across), int(down));
+        // Rows above the part, and each row's columns beside it, are read
+        // into a row of the library's own pool, which its end frees on every
+        // road.
+        const bool wholeRows = clip.left == 0 && across == width;
+        JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                   info.output_width * 4, 1);
+        while (info.output_scanline < JDIMENSION(clip.bottom)) {
+            const LONG y = LONG(info.output_scanline);
+            auto* into = y >= clip.top ? static_cast<unsigned char*>(bitmap.ScanLine(int(y - clip.top))) : nullptr;
+            if (into && wholeRows) {
+                jpeg.read_scanlines(&info, &into, 1);
+                continue;
+            }
+            jpeg.read_scanlines(&info, row, 1);
+            if (into) std::memcpy(into, row[0] + std::size_t(clip.left) * 4, std::size_t(across) * 4);
+        }
+        CountPicturePixelsDecoded(std::uint64_t(across) * std::uint64_t(down));
+        return true;
+    });
 }
 
 // The caller's bitmap is of 24 bits, as the file's pixels are. A part is
-// read by the platform's reader of parts; where it does not read the file,
-// the picture is shown whole by this one.
+// read here where it is shown at its own size, else by the platform's
+// reader of parts; where that does not read the file, the picture is shown
+// whole by this one.
 std::unique_ptr<TBitmap> Decode(const std::string& data, const RECT& part, SIZE pixels, bool drawn) {
     if (!IsRectEmpty(&part)) {
+        if (std::unique_ptr<TBitmap> read = ReadPart(data, part, pixels)) return read;
         HBITMAP handle = DecodeImageRegion(data.data(), data.size(), part, pixels);
         if (!handle) throw EInvalidGraphic("JPEG part not read");
         auto bitmap = std::make_unique<TBitmap>();

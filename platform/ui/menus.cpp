@@ -42,6 +42,16 @@ AnsiString KeyText(Word key) {
     return {};
 }
 
+// The form showing `menu` in its bar shows what changed in it; those who
+// draw the form's menu themselves learn of it (and of new handles).
+void ShowBarChange(TMainMenu& menu) {
+    TCustomForm* form = menu.Form();
+    if (!form || !form->HandleAllocated() || form->Menu() != &menu) return;
+    ::SetMenu(form->Handle(), menu.Handle());
+    DrawMenuBar(form->Handle());
+    SendMessage(form->Handle(), CM_MENUCHANGED, 0, 0);
+}
+
 }  // namespace
 
 TShortCut ShortCut(Word key, TShiftState shift) {
@@ -188,7 +198,23 @@ void TMenuItem::SetShortCut(TShortCut v) {
 void TMenuItem::SetEnabled(bool v) {
     if (v == enabled_) return;
     enabled_ = v;
-    Changed();
+    // A command shown in the menu built already changes its state there,
+    // the menu kept (an item of sub-items is built anew with them).
+    TMenu* menu = GetParentMenu();
+    const HMENU holder = !menu || !parent_ ? HMENU(0) : parent_ == menu->items_ ? menu->handle_ : parent_->handle_;
+    if (!holder || !visible_ || Count() > 0) {
+        Changed();
+        return;
+    }
+    // Its place among the items the menu shows.
+    const std::vector<TMenuItem*>& siblings = parent_->items_;
+    const auto position = std::count_if(siblings.begin(), std::find(siblings.begin(), siblings.end(), this),
+                                        [](const TMenuItem* item) { return item->Visible(); });
+    EnableMenuItem(holder, UINT(position), MF_BYPOSITION | (v ? MF_ENABLED : MF_GRAYED));
+    // An item of a drop-down shows its state when the drop-down opens; the
+    // bar shows nothing of it.
+    if (parent_ != menu->items_) return;
+    if (auto* bar = dynamic_cast<TMainMenu*>(menu)) ShowBarChange(*bar);
 }
 
 void TMenuItem::SetVisible(bool v) {
@@ -459,12 +485,7 @@ void TMainMenu::AttachTo(TCustomForm* form) {
 
 void TMainMenu::MenuChanged() {
     TMenu::MenuChanged();
-    if (form_ && form_->HandleAllocated() && form_->Menu() == this) {
-        ::SetMenu(form_->Handle(), Handle());
-        DrawMenuBar(form_->Handle());
-        // Those who draw the form's menu themselves learn of the new handles.
-        SendMessage(form_->Handle(), CM_MENUCHANGED, 0, 0);
-    }
+    ShowBarChange(*this);
 }
 
 void TMainMenu::Published(TPublished<TMainMenu>& p) {

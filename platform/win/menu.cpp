@@ -390,6 +390,9 @@ HMENU GetMenu(HWND window) {
 BOOL SetMenu(HWND window, HMENU menu) {
     Window* w = Find(window);
     if (!w || w->IsChild() || (menu && !IsMenu(menu))) return FALSE;
+    // The menu the window shows already changes nothing: a change within it
+    // is shown by DrawMenuBar.
+    if (FrameOf(*w).menu == menu) return TRUE;
     FrameOf(*w).menu = menu;
     Redraw(window);
     return TRUE;

@@ -92,6 +92,29 @@ TEST(SkinDraw, StripRepeatsItsMiddleBetweenTheCaps) {
     EXPECT_EQ(PixelAt(target.get(), 3, 0), kWhite);
 }
 
+// A strip many tiles long, drawn taller than its picture: every tile is
+// the middle stretched alike (as the middle stretched alone onto a bitmap
+// shows it), up to the right cap, whatever the length.
+TEST(SkinDraw, LongStripRepeatsItsStretchedMiddleToTheRightCap) {
+    auto image = ColumnImage({kRed, kGreen, kBlue, kYellow, kGrey}, 2);
+    for (int x = 1; x < 4; ++x) image->Canvas()->SetPixels(x, 1, static_cast<TColor>(RGB(x * 60, 50, 9)));
+    auto tile = FilledBitmap(3, 5, kWhite);
+    SetStretchBltMode(tile->Canvas()->Handle(), HALFTONE);
+    StretchBlt(tile->Canvas()->Handle(), 0, 0, 3, 5, image->Canvas()->Handle(), 1, 0, 3, 2, SRCCOPY);
+    for (const int width : {5, 6, 40, 41, 98}) {
+        auto target = FilledBitmap(width + 2, 7, kWhite);
+        DrawSkinStrip(target->Canvas(), {1, 1, width + 1, 6}, image.get(), {1, 0, 1, 0}, 1, 1, false, false);
+        for (int y = 1; y < 6; ++y)
+            for (int x = 0; x < width; ++x) {
+                const COLORREF expected = x == 0           ? kRed
+                                          : x == width - 1 ? kGrey
+                                                           : PixelAt(tile.get(), (x - 1) % 3, y - 1);
+                EXPECT_EQ(PixelAt(target.get(), x + 1, y), expected) << width << " " << x << "," << y;
+            }
+        EXPECT_EQ(PixelAt(target.get(), width + 1, 3), kWhite) << width;
+    }
+}
+
 TEST(SkinDraw, GlyphIsCentredUnscaled) {
     auto image = ColumnImage({kRed, kRed, kBlue, kBlue}, 2);
     auto target = FilledBitmap(8, 8, kWhite);

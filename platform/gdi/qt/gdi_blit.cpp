@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/qt/gdi_internal.h"
+#include "platform/gdi/qt/sampled_row.h"
 
 using namespace gdi;
 
@@ -225,8 +226,10 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
     }
     // A stretched copy (a picture drawn to fit a window) gives each pixel the
     // source pixel its place maps to, as the loop below does, with the
-    // columns' source places worked out once rather than at every pixel and
-    // a row without a key colour copied without a test at each pixel.
+    // columns' source places worked out once rather than at every pixel, a
+    // row without a key colour copied without a test at each pixel, and a
+    // row whose source row is the one above's (a picture drawn taller than
+    // it is) copied from the row above.
     if (fore == back && fore == 0xCC && !t.mask && !t.blend && !destMono && source.image.depth() == 32) {
         std::vector<int> columns(std::size_t(placed.width()));
         for (int mx = 0; mx < placed.width(); ++mx)
@@ -234,18 +237,52 @@ BOOL RasterDrawing::Blit(DeviceContext& dc, const Transfer& t) const {
         clip.ForEachRect([&](const QRect& r) {
             const int* const column = columns.data() + (r.left() - placed.left());
             const int count = r.width();
+            const std::uint32_t* above = nullptr;
+            int aboveSource = -1;
             for (int py = r.top(); py <= r.bottom(); ++py) {
                 auto* const row = reinterpret_cast<std::uint32_t*>(image.scanLine(py)) + r.left();
                 const int my = py - placed.top();
                 const int sy = int((std::int64_t(flipY ? placed.height() - 1 - my : my) * sh) / placed.height());
                 const auto* const from = reinterpret_cast<const std::uint32_t*>(source.image.constScanLine(sy));
                 if (!transparent) {
-                    for (int i = 0; i < count; ++i) row[i] = 0xFF000000u | from[column[i]];
+                    if (sy == aboveSource)
+                        std::memcpy(row, above, std::size_t(count) * sizeof *row);
+                    else
+                        SampleRow(from, column, count, row);
+                    above = row;
+                    aboveSource = sy;
                     continue;
                 }
                 const std::uint32_t key = *transparent;
                 for (int i = 0; i < count; ++i)
                     if (const std::uint32_t s = from[column[i]]; (s & 0xFFFFFFu) != key) row[i] = 0xFF000000u | s;
+            }
+        });
+        return TRUE;
+    }
+    // A masked copy at the source's own size (an image list's picture drawn
+    // through its mask: the source where the mask says, the destination
+    // left elsewhere) gives each pixel what the loop below gives, the source
+    // and the mask read a row at a time rather than looked up at each pixel.
+    const auto copiesOrKeeps = [](unsigned index) { return index == 0xCC || index == 0xAA; };
+    if (t.mask && !t.blend && !transparent && !destMono && copiesOrKeeps(fore) && copiesOrKeeps(back) && !flipX &&
+        !flipY && sw == placed.width() && sh == placed.height() && source.image.depth() == 32 &&
+        t.mask->depth() == 32) {
+        const QImage& mask = *t.mask;
+        clip.ForEachRect([&](const QRect& r) {
+            for (int py = r.top(); py <= r.bottom(); ++py) {
+                auto* const row = reinterpret_cast<std::uint32_t*>(image.scanLine(py));
+                const int sy = py - placed.top(), my = t.maskOrigin.y() + sy;
+                const auto* const from = reinterpret_cast<const std::uint32_t*>(source.image.constScanLine(sy));
+                const auto* const maskRow = my >= 0 && my < mask.height()
+                                                ? reinterpret_cast<const std::uint32_t*>(mask.constScanLine(my))
+                                                : nullptr;
+                for (int px = r.left(); px <= r.right(); ++px) {
+                    const int sx = px - placed.left(), mx = t.maskOrigin.x() + sx;
+                    const bool set = maskRow && mx >= 0 && mx < mask.width() && (maskRow[mx] & 0xFFFFFFu);
+                    const std::uint32_t pixel = (set ? fore : back) == 0xCC ? from[sx] : row[px];
+                    row[px] = 0xFF000000u | (pixel & 0xFFFFFFu);
+                }
             }
         });
         return TRUE;

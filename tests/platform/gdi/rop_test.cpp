@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "tests/platform/gdi/gdi_fixture.h"
 
 namespace {
@@ -241,6 +244,78 @@ TEST(Blits, AStretchedCopyUnderAClipGivesEachShownPixelItsSourcePixel) {
                 EXPECT_EQ(GetPixel(dest, x, y), expected) << mirrored << " " << x << "," << y;
             }
     }
+}
+
+// A picture stretched wider and taller than it is (rows many pixels long,
+// each source row drawn on several rows), the right way round and turned
+// over either way, gives every pixel the source pixel its place maps to.
+TEST(Blits, AWideStretchedCopyGivesEachPixelItsSourcePixel) {
+    const auto colour = [](int x, int y) { return RGB(x * 6, y * 25, (x * y) % 256); };
+    MemoryDC source(37, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 37; ++x) SetPixel(source, x, y, colour(x, y));
+    for (const auto& [mirrored, upsideDown] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        MemoryDC dest(101, 23);
+        ASSERT_TRUE(StretchBlt(dest, mirrored ? 100 : 0, upsideDown ? 22 : 0, mirrored ? -101 : 101,
+                               upsideDown ? -23 : 23, source, 0, 0, 37, 9, SRCCOPY));
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 101; ++x) {
+                const int px = mirrored ? 100 - x : x, py = upsideDown ? 22 - y : y;
+                EXPECT_EQ(GetPixel(dest, x, y), colour(px * 37 / 101, py * 9 / 23))
+                    << mirrored << upsideDown << " " << x << "," << y;
+            }
+    }
+}
+
+// A masked transfer gives each pixel the foreground operation where the
+// mask's pixel is white and the background one where it is black or the
+// mask ends (its origin moved so a column and a row of the picture lie
+// past it), under a clip that leaves a corner out.
+TEST(Blits, AMaskedTransferTakesEachPixelsOperationFromTheMask) {
+    constexpr int kWidth = 21, kHeight = 9;
+    const auto source = [](int x, int y) { return RGB(x * 12, 200 - y * 20, 77); };
+    const auto destination = [](int x, int y) { return RGB(30 + y * 9, x * 5, 160); };
+    const auto white = [](int x, int y) { return (x * 7 + y * 3) % 5 < 2; };
+    MemoryDC picture(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) SetPixel(picture, x, y, source(x, y));
+    HBITMAP mask = CreateBitmap(kWidth, kHeight, 1, 1, nullptr);
+    HDC maskDC = CreateCompatibleDC(0);
+    const HGDIOBJ oldMask = SelectObject(maskDC, mask);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) SetPixel(maskDC, x, y, white(x, y) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    SelectObject(maskDC, oldMask);
+    DeleteDC(maskDC);
+    // By the operation's index: the source, the destination, or both mixed.
+    const auto applied = [](DWORD rop, COLORREF s, COLORREF d) {
+        return rop == SRCCOPY ? s : rop == SRCINVERT ? COLORREF((s ^ d) & 0xFFFFFF) : d;
+    };
+    constexpr DWORD kKeep = 0x00AA0029;
+    for (const auto& [fore, back] :
+         {std::pair{kKeep, SRCCOPY}, {SRCCOPY, kKeep}, {SRCCOPY, SRCCOPY}, {kKeep, kKeep}, {SRCINVERT, SRCCOPY}}) {
+        SCOPED_TRACE(std::to_string(fore) + " " + std::to_string(back));
+        MemoryDC dest(kWidth + 4, kHeight + 4);
+        for (int y = 0; y < kHeight + 4; ++y)
+            for (int x = 0; x < kWidth + 4; ++x) SetPixel(dest, x, y, destination(x, y));
+        HRGN clip = CreateRectRgn(0, 0, kWidth + 4, kHeight + 4);
+        HRGN corner = CreateRectRgn(0, 0, 6, 4);
+        CombineRgn(clip, clip, corner, RGN_DIFF);
+        SelectClipRgn(dest, clip);
+        DeleteObject(clip);
+        DeleteObject(corner);
+        ASSERT_TRUE(MaskBlt(dest, 2, 2, kWidth, kHeight, picture, 0, 0, mask, 1, 1, MAKEROP4(fore, back)));
+        SelectClipRgn(dest, 0);
+        for (int y = 0; y < kHeight + 4; ++y)
+            for (int x = 0; x < kWidth + 4; ++x) {
+                const int sx = x - 2, sy = y - 2, mx = sx + 1, my = sy + 1;
+                const bool covered = sx >= 0 && sx < kWidth && sy >= 0 && sy < kHeight && !(x < 6 && y < 4);
+                const bool set = mx < kWidth && my < kHeight && white(mx, my);
+                const COLORREF expected =
+                    covered ? applied(set ? fore : back, source(sx, sy), destination(x, y)) : destination(x, y);
+                EXPECT_EQ(GetPixel(dest, x, y), expected) << x << "," << y;
+            }
+    }
+    DeleteObject(mask);
 }
 
 // A stretch that a mapping makes longer than an int holds (4,000,000

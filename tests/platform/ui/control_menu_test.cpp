@@ -2,6 +2,7 @@
 // nothing, an owner-drawn item draws itself through OnDrawItem (on the menu
 // bar too), a pop-up menu chosen by keyboard.
 #include <functional>
+#include <string>
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/menus.h"
@@ -87,6 +88,69 @@ TEST_F(MenuTest, AChangedMainMenuGivesItsFormTheNewHandleAndTellsTheWindow) {
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(seen, menu->Handle()) << "the window holds the new handle when it is told";
     EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(form->Handle()), 0)), 1);
+}
+
+// Whether every shown item of `parent` stands in `menu` at its place, its
+// command, sub-menu and greyed state as the item has them.
+void ExpectMenuShows(HMENU menu, TMenuItem* parent, const std::string& path) {
+    int position = 0;
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (!item->Visible()) continue;
+        SCOPED_TRACE(path + "/" + item->Caption());
+        const UINT state = GetMenuState(menu, UINT(position), MF_BYPOSITION);
+        ASSERT_NE(state, UINT(-1));
+        if (!item->IsLine()) {
+            EXPECT_EQ((state & MF_GRAYED) != 0, !item->Enabled());
+        }
+        if (item->Count() > 0) {
+            ExpectMenuShows(GetSubMenu(menu, position), item, path + "/" + item->Caption());
+        } else if (!item->IsLine()) {
+            EXPECT_EQ(GetMenuItemID(menu, position), item->Command());
+        }
+        ++position;
+    }
+}
+
+// Items enabled and disabled in turn in a menu the form shows (a bar
+// item, items after a hidden one and a line, a sub-menu's item and the item
+// holding it, an item hidden then shown again) each show their state in
+// the form's menu at once, and the window is told of each change of its
+// bar.
+TEST_F(MenuTest, AnItemEnabledOrDisabledShowsItsStateInTheFormsMenu) {
+    TForm* form = NewForm();
+    TMainMenu* menu = TMainMenu::Create(form);
+    TMenuItem* file = AddItem(menu, menu->Items(), "文件(&F)", nullptr);
+    TMenuItem* hidden = AddItem(menu, file, "隐藏", nullptr);
+    hidden->SetVisible(false);
+    AddItem(menu, file, "-", nullptr);
+    TMenuItem* open = AddItem(menu, file, "打开(&O)", nullptr);
+    TMenuItem* recent = AddItem(menu, file, "最近(&R)", nullptr);
+    TMenuItem* first = AddItem(menu, recent, "单据一", nullptr);
+    TMenuItem* report = AddItem(menu, menu->Items(), "报表(&R)", nullptr);
+    form->SetMenu(menu);
+    form->Show();
+    int notices = 0;
+    const int observer = AddSentMessageObserver([&](const MSG& msg) {
+        if (msg.hwnd == form->Handle() && msg.message == CM_MENUCHANGED) ++notices;
+    });
+    const struct {
+        TMenuItem* item;
+        bool enabled;
+    } steps[] = {{open, false}, {report, false}, {first, false}, {recent, false}, {open, true},
+                 {hidden, false}, {first, true}, {recent, true}, {report, true}, {hidden, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.item->Caption() + (step.enabled ? " enabled" : " disabled"));
+        const int before = notices;
+        step.item->SetEnabled(step.enabled);
+        if (step.item == hidden) hidden->SetVisible(step.enabled);
+        ASSERT_EQ(GetMenu(form->Handle()), menu->Handle());
+        ExpectMenuShows(menu->Handle(), menu->Items(), "");
+        if (step.item == report) {
+            EXPECT_GT(notices, before);
+        }
+    }
+    RemoveObserver(observer);
 }
 
 TEST_F(MenuTest, OwnerDrawnPopupItemsMeasureAndDrawThemselves) {
