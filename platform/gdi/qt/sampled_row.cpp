@@ -2,7 +2,9 @@
 // processor has the instructions for it.
 #include "platform/gdi/qt/sampled_row.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 namespace gdi {
 
@@ -14,6 +16,7 @@ void SampleRowOneByOne(const std::uint32_t* from, const int* columns, int count,
     for (int i = 0; i < count; ++i) row[i] = kOpaque | from[columns[i]];
 }
 
+#if defined(__x86_64__)
 __attribute__((target("avx2"))) void SampleRowGathered(const std::uint32_t* from, const int* columns, int count,
                                                        std::uint32_t* row) {
     const __m256i opaque = _mm256_set1_epi32(int(kOpaque));
@@ -26,15 +29,16 @@ __attribute__((target("avx2"))) void SampleRowGathered(const std::uint32_t* from
     }
     SampleRowOneByOne(from, columns + i, count - i, row + i);
 }
+#endif
 
 }  // namespace
 
 void SampleRow(const std::uint32_t* from, const int* columns, int count, std::uint32_t* row) {
+#if defined(__x86_64__)
     static const bool gathers = __builtin_cpu_supports("avx2");
-    if (gathers)
-        SampleRowGathered(from, columns, count, row);
-    else
-        SampleRowOneByOne(from, columns, count, row);
+    if (gathers) return SampleRowGathered(from, columns, count, row);
+#endif
+    SampleRowOneByOne(from, columns, count, row);
 }
 
 }  // namespace gdi
