@@ -15,7 +15,55 @@
 
 namespace {
 
-using CellEditingTest = EditableGridTest;
+// A Chinese text for a cell of every kind (plain, pick list, key list,
+// lookup, up-down number, up-down key list, ellipsis), and what its field
+// stores: a pick list, key list or lookup takes the key of the item named.
+struct KindText {
+    EditColumn column;
+    const char* field;
+    AnsiString text;
+    AnsiString stored;
+};
+std::vector<KindText> TextsForEveryCellKind() {
+    const AnsiString far = Utf8ToAnsi(Utf8(u8"\U00020000"));
+    return {
+        {kNumber, "编号", "甲" + far, "甲" + far},
+        {kState, "状态", "修好", "修好"},
+        {kState, "状态", "退回", "退回"},
+        {kColour, "颜色", "蓝", "3"},
+        {kBrand, "品牌代码", "三星", "S"},
+        {kQuantity, "数量", "7", "7"},
+        {kGrade, "等级", "低", "C"},
+        {kRemark, "备注", "屏幕碎了" + far, "屏幕碎了" + far},
+    };
+}
+
+class CellEditingTest : public EditableGridTest {
+protected:
+    // The first record's cell of the kind, focused with no edit under way;
+    // the next record's value, which stays as it is.
+    AnsiString OnTheFirstRecordsCell(const KindText& c) {
+        orders_.Cancel();
+        orders_.First();
+        orders_.Next();
+        const AnsiString next = Field(c.field)->AsString();
+        orders_.First();
+        grid_->SetSelectedIndex(c.column);
+        grid_->SetFocus();
+        ProcessMessages();
+        return next;
+    }
+    // The text taken by Enter and the record left by Down: the first
+    // record's field stores what the kind stores, the next keeps its own.
+    void ExpectStoredAndNextKept(const KindText& c, const AnsiString& next) {
+        Key(VK_RETURN);
+        Key(VK_DOWN);
+        orders_.First();
+        EXPECT_EQ(Field(c.field)->AsString(), c.stored);
+        orders_.Next();
+        EXPECT_EQ(Field(c.field)->AsString(), next);
+    }
+};
 
 TEST_F(CellEditingTest, TypingEnterAndLeavingACellWriteTheField) {
     OpenEditor(kRemark);
@@ -374,29 +422,6 @@ TEST_F(CellEditingTest, AnAlwaysShownEditorStaysOverTheCurrentCell) {
     EXPECT_EQ(Editor()->EditText(), "退回");
 }
 
-// A Chinese text for a cell of every kind (plain, pick list, key list,
-// lookup, up-down number, up-down key list, ellipsis), and what its field
-// stores: a pick list, key list or lookup takes the key of the item named.
-struct KindText {
-    EditColumn column;
-    const char* field;
-    AnsiString text;
-    AnsiString stored;
-};
-std::vector<KindText> TextsForEveryCellKind() {
-    const AnsiString far = Utf8ToAnsi(Utf8(u8"\U00020000"));
-    return {
-        {kNumber, "编号", "甲" + far, "甲" + far},
-        {kState, "状态", "修好", "修好"},
-        {kState, "状态", "退回", "退回"},
-        {kColour, "颜色", "蓝", "3"},
-        {kBrand, "品牌代码", "三星", "S"},
-        {kQuantity, "数量", "7", "7"},
-        {kGrade, "等级", "低", "C"},
-        {kRemark, "备注", "屏幕碎了" + far, "屏幕碎了" + far},
-    };
-}
-
 // What an input method composes in a cell of every kind (plain, pick list,
 // key list, lookup, up-down number, up-down key list, ellipsis) is stored
 // in the cell's field of the record it began in, with no editor open, with
@@ -406,14 +431,7 @@ TEST_F(CellEditingTest, ACompositionGoesIntoTheCellOfEveryKindItBeganIn) {
     for (const char* how : {"no editor open", "the editor open", "the next record made current by code"})
         for (const KindText& c : TextsForEveryCellKind()) {
             SCOPED_TRACE(std::string(c.field) + ", " + how);
-            orders_.Cancel();
-            orders_.First();
-            orders_.Next();
-            const AnsiString next = Field(c.field)->AsString();
-            orders_.First();
-            grid_->SetSelectedIndex(c.column);
-            grid_->SetFocus();
-            ProcessMessages();
+            const AnsiString next = OnTheFirstRecordsCell(c);
             if (how != std::string("no editor open")) {
                 grid_->ShowEditor();
                 ProcessMessages();
@@ -433,12 +451,7 @@ TEST_F(CellEditingTest, ACompositionGoesIntoTheCellOfEveryKindItBeganIn) {
                 SimulateComposition("");
             }
             ProcessMessages();
-            Key(VK_RETURN);
-            Key(VK_DOWN);
-            orders_.First();
-            EXPECT_EQ(Field(c.field)->AsString(), c.stored);
-            orders_.Next();
-            EXPECT_EQ(Field(c.field)->AsString(), next);
+            ExpectStoredAndNextKept(c, next);
         }
 }
 
@@ -450,26 +463,14 @@ TEST_F(CellEditingTest, ChineseTypedOnACellWithNoEditorOpenReachesItsFieldWhole)
     for (const bool atOnce : {false, true})
         for (const KindText& c : TextsForEveryCellKind()) {
             SCOPED_TRACE(std::string(c.field) + ": " + c.text + (atOnce ? ", committed at once" : ", typed"));
-            orders_.Cancel();
-            orders_.First();
-            orders_.Next();
-            const AnsiString next = Field(c.field)->AsString();
-            orders_.First();
-            grid_->SetSelectedIndex(c.column);
-            grid_->SetFocus();
-            ProcessMessages();
+            const AnsiString next = OnTheFirstRecordsCell(c);
             ASSERT_FALSE(Editor() && Editor()->Visible());
             if (atOnce)
                 SimulateCommit(c.text);
             else
                 SimulateTyping(c.text);
             ProcessMessages();
-            Key(VK_RETURN);
-            Key(VK_DOWN);
-            orders_.First();
-            EXPECT_EQ(Field(c.field)->AsString(), c.stored);
-            orders_.Next();
-            EXPECT_EQ(Field(c.field)->AsString(), next);
+            ExpectStoredAndNextKept(c, next);
         }
 }
 

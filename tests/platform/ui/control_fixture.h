@@ -100,6 +100,20 @@ protected:
         QueueClick(control);
         ProcessMessages();
     }
+    // Shows `box` modally while something happens once: `whileUp` runs from
+    // a timer inside the box's loop, and the timer's next tick answers OK.
+    static int ShowModalWhile(TForm* box, const std::function<void()>& whileUp) {
+        TTimer timer(nullptr);
+        timer.SetInterval(1);
+        int ticks = 0;
+        timer.SetOnTimer([&](TObject*) {
+            if (!box->FormState().Contains(fsModal)) return;
+            if (ticks++ == 0) return whileUp();
+            timer.SetEnabled(false);
+            box->SetModalResult(mrOk);
+        });
+        return box->ShowModal();
+    }
     // The fields a clerk types in, chosen by name ("edit", "memo", "combo",
     // "rich edit", "edit on a panel"), each made at the top left of a form.
     struct FieldKind {

@@ -136,27 +136,14 @@ TEST_F(ModalTest, AFormOwningAModalBoxGoesOnlyAfterTheBoxsLoop) {
         holder->Show();
         TForm* box = TForm::Create(holder, 0);
         box->SetBounds(80, 80, 200, 100);
-        TTimer timer(nullptr);
-        timer.SetInterval(1);
-        int ticks = 0;
-        timer.SetOnTimer([&](TObject*) {
-            if (!box->FormState().Contains(fsModal)) return;
-            // The close's release is handled by the box's loop before the next tick.
-            if (ticks++ == 0) {
-                closing ? holder->Close() : holder->Release();
-                return;
-            }
-            timer.SetEnabled(false);
-            box->SetModalResult(mrOk);
-        });
         const auto owned = [&] {
             for (int i = 0; i < Application->ComponentCount(); ++i)
                 if (Application->Components(i) == holder) return true;
             return false;
         };
-        EXPECT_EQ(box->ShowModal(), mrOk);
+        // The close's release is handled by the box's loop before the next tick.
+        EXPECT_EQ(ShowModalWhile(box, [&] { closing ? holder->Close() : holder->Release(); }), mrOk);
         EXPECT_TRUE(owned());
-        timer.SetEnabled(false);
         ProcessMessages();
         EXPECT_FALSE(owned());
     }
@@ -240,19 +227,7 @@ TEST_F(ModalTest, AFormWhoseCloseHandlerShowsABoxGoesOnlyAfterTheHandler) {
             child->SetOnDestroy([&](TObject*) { alive = false; });
             const auto askWithABox = [&] {
                 TForm* box = NewForm(200, 100);
-                TTimer timer(nullptr);
-                timer.SetInterval(1);
-                int ticks = 0;
-                timer.SetOnTimer([&](TObject*) {
-                    if (!box->FormState().Contains(fsModal)) return;
-                    if (ticks++ == 0) {
-                        child->Release();
-                        return;
-                    }
-                    timer.SetEnabled(false);
-                    box->SetModalResult(mrOk);
-                });
-                box->ShowModal();
+                ShowModalWhile(box, [&] { child->Release(); });
                 delete box;
                 aliveAfterBox = alive;
             };

@@ -847,19 +847,7 @@ TEST_F(WindowMadeAgainTest, TheFormActiveBeforeABoxIsActiveAgainAfterItThoughMad
         SimulateTyping("86");
         ProcessMessages();
         TForm* box = NewForm(200, 100);
-        TTimer timer(nullptr);
-        timer.SetInterval(1);
-        int ticks = 0;
-        timer.SetOnTimer([&](TObject*) {
-            if (!box->FormState().Contains(fsModal)) return;
-            if (ticks++ == 0) {
-                road.apply(work);
-                return;
-            }
-            timer.SetEnabled(false);
-            box->SetModalResult(mrOk);
-        });
-        EXPECT_EQ(box->ShowModal(), mrOk);
+        EXPECT_EQ(ShowModalWhile(box, [&] { road.apply(work); }), mrOk);
         ProcessMessages();
         EXPECT_EQ(GetActiveWindow(), work->Handle());
         SimulateTyping("1");
