@@ -132,13 +132,18 @@ StartCost CostToWindow(const char* program, const char* keys = nullptr) {
     return cost;
 }
 
-// The glyph placements the program keeps across runs in the run's cache
-// folder, as their file holds them (empty when there is none).
-std::string StoredGlyphFits() {
+// What the program keeps across runs in the run's cache folder (its glyph
+// placements and the masks of its large texts), as their files hold it
+// (empty when there is none).
+std::string StoredAcrossRuns() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     if (!cache) return {};
-    std::ifstream file(std::string(cache) + "/serviora/glyphfits", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    std::string kept;
+    for (const char* name : {"/serviora/glyphfits", "/serviora/textmasks"}) {
+        std::ifstream file(std::string(cache) + name, std::ios::binary);
+        kept += std::string(std::istreambuf_iterator<char>(file), {}) + '\0';
+    }
+    return kept;
 }
 
 // The instructions of `program`'s start until the window the probe waits
@@ -148,17 +153,18 @@ std::string StoredGlyphFits() {
 double CountedToWindow(const char* program, const char* keys, std::string& error) {
     CallgrindCommand run{{program}, true, {std::string("LD_PRELOAD=") + STARTUP_PROBE, "STARTUP_PROBE_END=1"}};
     if (keys) run.variables.push_back(keys);
-    // A start that measured glyph placements no start before it stored (a
-    // font first drawn on its road) counts that work, done once per font and
-    // machine: billions of instructions, 9.6 thousand million to the main
-    // window when only the login's were stored. Its count is not taken; the
-    // start is counted again, finding them stored as every later start does.
+    // A start that measured glyph placements or rasterised large text that
+    // no start before it stored (a font first drawn on its road) counts that
+    // work, done once per font and machine: billions of instructions, 9.6
+    // thousand million to the main window when only the login's were
+    // stored. Its count is not taken; the start is counted again, finding
+    // them stored as every later start does.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::string stored = StoredGlyphFits();
+        const std::string stored = StoredAcrossRuns();
         const double counted = CallgrindCounts({run}, error).front();
-        if (!error.empty() || StoredGlyphFits() == stored) return counted;
+        if (!error.empty() || StoredAcrossRuns() == stored) return counted;
     }
-    error = "each counted start measured glyph placements that no start before it had stored";
+    error = "each counted start measured glyph placements or large text that no start before it had stored";
     return 0;
 }
 

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
-#include <QStandardPaths>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/gdi/glyphfitstore.h"
+#include "platform/gdi/qt/gdi_cachefile.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/programlong.h"
 
@@ -44,10 +44,6 @@ const QString& HalfWidthSample() {
     static const QString sample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     return sample;
 }
-
-// Larger fonts (print sizes past 12 points at 600 dots per inch) are left
-// where the em puts them: measuring them costs more than a row is worth.
-constexpr int largestFitted = 100;
 
 // The rows the sample's ink covers, counted from the baseline (row 0 is
 // the first row below it), or nothing when the face draws none of it.
@@ -122,7 +118,7 @@ std::optional<GlyphFit> PlaceInRoom(const QFont& font, GlyphWidth width, int siz
 // the face draws none of the sample. Each size is measured once.
 GlyphFit Fit(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
     const GlyphFit asDrawn{em, ascent, 0};
-    if (em > largestFitted) return asDrawn;
+    if (em > LargestFittedEm) return asDrawn;
     std::map<int, std::optional<Ink>> measured;
     const auto inkAt = [&](int size) -> const std::optional<Ink>& {
         auto found = measured.find(size);
@@ -146,7 +142,7 @@ GlyphFit Fit(const QFont& font, GlyphWidth width, int em, int height, int ascent
 // cost every start what the store is there to save.
 bool Holds(const GlyphFit& stored, int em, int height, int ascent, int advance) {
     if (stored == GlyphFit{em, ascent, 0}) return true;
-    return em <= largestFitted && stored.pixelSize <= em && stored.pixelSize >= SmallestFitted(em) &&
+    return em <= LargestFittedEm && stored.pixelSize <= em && stored.pixelSize >= SmallestFitted(em) &&
            stored.baseline >= 0 && stored.baseline <= height && stored.indent >= 0 && stored.indent <= advance;
 }
 
@@ -158,10 +154,9 @@ std::string FitVersion() { return std::string("5 Qt ") + qVersion(); }
 // platform names no such folder.
 GlyphFitStore* StoredFits() {
     static GlyphFitStore* const store = []() -> GlyphFitStore* {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        if (folder.isEmpty()) return nullptr;
-        static ProgramLong<GlyphFitStore> opened(Utf8ToAnsi((folder + "/serviora/glyphfits").toStdString()),
-                                                 FitVersion());
+        const std::optional<AnsiString> file = ProgramCacheFile("glyphfits");
+        if (!file) return nullptr;
+        static ProgramLong<GlyphFitStore> opened(*file, FitVersion());
         return &*opened;
     }();
     return store;
@@ -188,19 +183,22 @@ std::string ResolvedFace(QFont font, int pixelSize) {
 // resolves, at the fitted size, to the face it was measured on (so a font
 // replaced on the machine is measured again) and the fit Holds. A fit that
 // fails either is measured again and stored over the old one. Fonts too
-// large to be fitted cost nothing to place.
-GlyphFit MeasuredOrStored(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
-    GlyphFitStore* store = em > largestFitted ? nullptr : StoredFits();
+// large to be fitted cost nothing to place. The face comes with the fit
+// wherever fits are stored.
+FittedGlyphs MeasuredOrStored(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
+    GlyphFitStore* store = em > LargestFittedEm ? nullptr : StoredFits();
     const std::string key = store ? StoredKey(font, width, em, height, ascent, advance) : std::string();
     if (store)
-        if (const std::optional<StoredGlyphFit> stored = store->Find(key);
+        if (std::optional<StoredGlyphFit> stored = store->Find(key);
             stored && stored->face == ResolvedFace(font, stored->pixelSize)) {
             const GlyphFit fit{stored->pixelSize, stored->baseline, stored->indent};
-            if (Holds(fit, em, height, ascent, advance)) return fit;
+            if (Holds(fit, em, height, ascent, advance)) return {fit, std::move(stored->face)};
         }
     const GlyphFit fit = Fit(font, width, em, height, ascent, advance);
-    if (store) store->Add(key, {fit.pixelSize, fit.baseline, fit.indent, ResolvedFace(font, fit.pixelSize)});
-    return fit;
+    if (!store) return {fit, {}};
+    std::string face = ResolvedFace(font, fit.pixelSize);
+    store->Add(key, {fit.pixelSize, fit.baseline, fit.indent, face});
+    return {fit, std::move(face)};
 }
 
 // The fits found so far, per font, glyph width, em, cell height, baseline
@@ -209,12 +207,12 @@ GlyphFit MeasuredOrStored(const QFont& font, GlyphWidth width, int em, int heigh
 struct FitTable {
     using Key = std::tuple<QString, GlyphWidth, int, int, int, int>;
     std::mutex mutex;
-    std::map<Key, GlyphFit> fits;
+    std::map<Key, FittedGlyphs> fits;
 };
 
 }  // namespace
 
-GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
+const FittedGlyphs& FitAndFace(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
     static ProgramLong<FitTable> table;
     QFont sized = font;
     sized.setPixelSize(std::max(1, em));
@@ -223,9 +221,14 @@ GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int em, int height, int 
         std::lock_guard lock(table->mutex);
         if (auto found = table->fits.find(key); found != table->fits.end()) return found->second;
     }
-    const GlyphFit fit = MeasuredOrStored(sized, width, em, height, ascent, advance);
+    FittedGlyphs fitted = MeasuredOrStored(sized, width, em, height, ascent, advance);
+    // Entries are never removed, so the reference stays good.
     std::lock_guard lock(table->mutex);
-    return table->fits.emplace(key, fit).first->second;
+    return table->fits.emplace(key, std::move(fitted)).first->second;
+}
+
+GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {
+    return FitAndFace(font, width, em, height, ascent, advance).fit;
 }
 
 std::size_t InkMeasurements() { return inkMeasurements; }

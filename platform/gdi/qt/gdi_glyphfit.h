@@ -13,12 +13,17 @@
 
 #include <QFont>
 #include <cstddef>
+#include <string>
 
 namespace gdi {
 
 // The two kinds of glyphs of the cell faces: single-byte characters take
 // half a cell's advance, double-byte characters a full one.
 enum class GlyphWidth { half, full };
+
+// Larger fonts (print sizes past 12 points at 600 dots per inch) are left
+// where the em puts them: measuring them costs more than a row is worth.
+inline constexpr int LargestFittedEm = 100;
 
 struct GlyphFit {
     int pixelSize;  // the size the glyphs are drawn at
@@ -32,6 +37,17 @@ struct GlyphFit {
 // leading) whose baseline is `ascent` pixels below its top, each advancing
 // by `advance` pixels.
 GlyphFit FitGlyphs(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance);
+
+// A fit with the face its font resolves to at the fitted size (its family,
+// style and file revision): what the glyphs drawn by the fit depend on.
+// The face is empty where fits are not kept across runs (fonts past the
+// fitted sizes, or no cache folder).
+struct FittedGlyphs {
+    GlyphFit fit;
+    std::string face;
+};
+// FitGlyphs' fit with its face; the reference lives as long as the program.
+const FittedGlyphs& FitAndFace(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance);
 
 // How many samples this process has rasterised to measure their ink: what
 // the stored placements spare a run whose fonts were measured before.

@@ -13,6 +13,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/gdi/qt/gdi_glyphfit.h"
 #include "platform/gdi/qt/gdi_internal.h"
+#include "platform/gdi/qt/gdi_storedmasks.h"
 #include "platform/gdi/qt/gdi_textcache.h"
 #include "platform/gdi/symbolchart.h"
 
@@ -326,48 +327,75 @@ private:
     QList<QPointF> positions_;
 };
 
-// Draws glyphs of a text line with the painter's pen, the cell of the
-// glyphs' origin at the painter's origin. The underline and strike-out run
-// unbroken along the line from `ruleFrom` to `ruleTo`, however its glyphs
-// are placed in their advances.
-void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const LaidOutGlyphs& laidOut, int ruleFrom,
-                int ruleTo, GlyphsAs as) {
-    const std::vector<Glyph>& glyphs = laidOut.glyphs;
+// The fonts a run of a line's glyphs is drawn in: its single-byte glyphs'
+// face and its double-byte glyphs', each at its fitted size, with the face
+// each resolves to where fits are kept (empty where the run has no glyph of
+// that width or the face is not known).
+struct RunFonts {
+    QFont half, full;
+    bool anyHalf = false, anyFull = false;
+    GlyphFit halfFit, fullFit;
+    std::string halfFace, fullFace;
+};
+
+// Whether a glyph is a space, which on pixels has no ink to draw in the cell
+// faces; a vector page keeps it, as text.
+bool Blank(const Metrics& m, std::string_view text, const Glyph& g, GlyphsAs as) {
+    return as == GlyphsAs::pixels && !IsChartFace(m.log.lfFaceName) && g.bytes == 1 && text[g.offset] == ' ';
+}
+
+RunFonts FontsOfRun(const Metrics& m, std::string_view text, const std::vector<Glyph>& glyphs, GlyphsAs as) {
     QFont font = QtFontFor(m.log);
     font.setPixelSize(m.em);
     font.setUnderline(false);
     font.setStrikeOut(false);
     if (m.log.lfWidth) font.setStretch(std::clamp(int(std::lround(200.0 * m.half / m.em)), 1, 4000));
     // Fitting measures a font's glyphs of a width once, which costs enough
-    // that a line without glyphs of that width skips it. On pixels, a space
-    // of the cell faces has no ink to draw; a vector page keeps it, as text.
-    const bool chart = IsChartFace(m.log.lfFaceName);
-    const auto blank = [&](const Glyph& g) {
-        return as == GlyphsAs::pixels && !chart && g.bytes == 1 && text[g.offset] == ' ';
-    };
-    const bool anyHalfWidth =
-        std::any_of(glyphs.begin(), glyphs.end(), [&](const Glyph& g) { return g.bytes == 1 && !blank(g); });
-    const bool anyFullWidth = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
-    QFont halfWidth = font;
-    halfWidth.setFamily(halfWidthFace);
-    // The symbol charts' pictures are not letters: they keep the em.
-    const GlyphFit halfFit = !anyHalfWidth ? GlyphFit{}
-                             : chart       ? GlyphFit{m.em, m.ascent, 0}
-                                           : FitGlyphs(halfWidth, GlyphWidth::half, m.em, m.height, m.ascent, m.half);
-    if (anyHalfWidth) halfWidth.setPixelSize(halfFit.pixelSize);
-    const GlyphFit fullFit =
-        anyFullWidth ? FitGlyphs(font, GlyphWidth::full, m.em, m.height, m.ascent, m.full) : GlyphFit{};
-    QFont fullWidth = font;
-    if (anyFullWidth) fullWidth.setPixelSize(fullFit.pixelSize);
-    GlyphRunOf halfRun(halfWidth), fullRun(fullWidth);
+    // that a line without glyphs of that width skips it.
+    RunFonts fonts{font, font, false, false, {}, {}, {}, {}};
+    fonts.anyHalf = std::any_of(glyphs.begin(), glyphs.end(),
+                                [&](const Glyph& g) { return g.bytes == 1 && !Blank(m, text, g, as); });
+    fonts.anyFull = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.bytes != 1; });
+    fonts.half.setFamily(halfWidthFace);
+    if (fonts.anyHalf) {
+        // The symbol charts' pictures are not letters: they keep the em.
+        if (IsChartFace(m.log.lfFaceName)) {
+            fonts.halfFit = GlyphFit{m.em, m.ascent, 0};
+        } else {
+            const FittedGlyphs& fitted = FitAndFace(fonts.half, GlyphWidth::half, m.em, m.height, m.ascent, m.half);
+            fonts.halfFit = fitted.fit;
+            fonts.halfFace = fitted.face;
+        }
+        fonts.half.setPixelSize(fonts.halfFit.pixelSize);
+    }
+    if (fonts.anyFull) {
+        const FittedGlyphs& fitted = FitAndFace(font, GlyphWidth::full, m.em, m.height, m.ascent, m.full);
+        fonts.fullFit = fitted.fit;
+        fonts.fullFace = fitted.face;
+        fonts.full.setPixelSize(fonts.fullFit.pixelSize);
+    }
+    return fonts;
+}
+
+// Draws glyphs of a text line in `fonts` with the painter's pen, the cell
+// of the glyphs' origin at the painter's origin. The underline and
+// strike-out run unbroken along the line from `ruleFrom` to `ruleTo`,
+// however its glyphs are placed in their advances. Answers whether every
+// glyph came from the run's own faces (none from a fallback face).
+bool DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const LaidOutGlyphs& laidOut, int ruleFrom,
+                int ruleTo, GlyphsAs as, const RunFonts& fonts) {
+    const std::vector<Glyph>& glyphs = laidOut.glyphs;
+    GlyphRunOf halfRun(fonts.half), fullRun(fonts.full);
+    bool ownFaces = true;
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        if (blank(glyphs[i])) continue;
+        if (Blank(m, text, glyphs[i], as)) continue;
         const bool half = glyphs[i].bytes == 1;
-        const GlyphFit& fit = half ? halfFit : fullFit;
+        const GlyphFit& fit = half ? fonts.halfFit : fonts.fullFit;
         const QPointF at(laidOut.offsets[i] + fit.indent, fit.baseline);
         const QString glyphText = GlyphText(text, glyphs[i], m);
         if (as == GlyphsAs::pixels && (half ? halfRun : fullRun).Add(glyphText, at)) continue;
-        p.setFont(half ? halfWidth : fullWidth);
+        ownFaces = false;
+        p.setFont(half ? fonts.half : fonts.full);
         p.drawText(at, glyphText);
     }
     halfRun.Draw(p);
@@ -379,12 +407,14 @@ void DrawGlyphs(QPainter& p, const Metrics& m, std::string_view text, const Laid
     };
     if (m.log.lfUnderline) rule(lines.underline);
     if (m.log.lfStrikeOut) rule(lines.strikeOut);
+    return ownFaces;
 }
 
-// The coverage of a run of a text line's glyphs, drawn through `toMask`
-// (from the run's cell) into a mask of `size`.
+// The coverage of a run of a text line's glyphs, drawn in `fonts` through
+// `toMask` (from the run's cell) into a mask of `size`; `ownFaces` tells
+// whether every glyph came from the run's own faces.
 QImage DrawGlyphMask(const Metrics& m, std::string_view text, const LaidOutGlyphs& run, int ruleFrom, int ruleTo,
-                     const QTransform& toMask, QSize size) {
+                     const QTransform& toMask, QSize size, const RunFonts& fonts, bool& ownFaces) {
     QImage mask(size, QImage::Format_ARGB32_Premultiplied);
     mask.fill(0);
     {
@@ -393,9 +423,58 @@ QImage DrawGlyphMask(const Metrics& m, std::string_view text, const LaidOutGlyph
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setTransform(toMask);
         p.setPen(Qt::black);
-        DrawGlyphs(p, m, text, run, ruleFrom, ruleTo, GlyphsAs::pixels);
+        ownFaces = DrawGlyphs(p, m, text, run, ruleFrom, ruleTo, GlyphsAs::pixels, fonts);
     }
     return mask.convertToFormat(QImage::Format_Alpha8);
+}
+
+// The name a large text's mask is kept under across runs: everything its
+// in-process key holds, with the faces and fits its glyphs are drawn by;
+// empty when a face is not known, so the mask is not kept.
+std::string StoredMaskKey(const TextMaskKey& key, const RunFonts& fonts) {
+    if ((fonts.anyHalf && fonts.halfFace.empty()) || (fonts.anyFull && fonts.fullFace.empty())) return {};
+    std::string name;
+    const auto bytes = [&](const void* data, std::size_t count) {
+        name.append(static_cast<const char*>(data), count);
+    };
+    const auto number = [&](double v) { bytes(&v, sizeof v); };
+    const auto text = [&](const std::string& s) {
+        number(double(s.size()));
+        name += s;
+    };
+    bytes(&key.font, sizeof key.font);
+    for (const int v : {key.height, key.half, key.ascent, key.ruleFrom, key.ruleTo, key.size.width(),
+                        key.size.height()})
+        number(v);
+    for (const double v : {key.toMask.m11(), key.toMask.m12(), key.toMask.m21(), key.toMask.m22(), key.toMask.dx(),
+                           key.toMask.dy()})
+        number(v);
+    number(double(key.offsets.size()));
+    for (const int offset : key.offsets) number(offset);
+    text(key.text);
+    for (const GlyphFit& fit : {fonts.halfFit, fonts.fullFit})
+        for (const int v : {fit.pixelSize, fit.baseline, fit.indent}) number(v);
+    text(fonts.halfFace);
+    text(fonts.fullFace);
+    return name;
+}
+
+// The mask of a run, from the program's cache, else from the masks kept by
+// earlier runs (large text only), else drawn (and kept for the next runs
+// when large).
+TextMask MaskOfRun(const Metrics& m, std::string_view text, const LaidOutGlyphs& run, int ruleFrom, int ruleTo,
+                   const TextMaskKey& key) {
+    if (std::optional<TextMask> cached = TextMasks().Find(key)) return *cached;
+    const RunFonts fonts = FontsOfRun(m, text, run.glyphs, GlyphsAs::pixels);
+    const std::string stored = KeepsMasksOf(m.em) ? StoredMaskKey(key, fonts) : std::string();
+    if (!stored.empty())
+        if (std::optional<TextMask> kept = StoredMask(stored)) return TextMasks().Insert(key, std::move(*kept));
+    bool ownFaces = false;
+    const QImage drawn = DrawGlyphMask(m, text, run, ruleFrom, ruleTo, key.toMask, key.size, fonts, ownFaces);
+    const TextMask mask = TextMasks().Insert(key, drawn);
+    // A glyph from a fallback face depends on the machine's other fonts.
+    if (!stored.empty() && ownFaces) StoreMask(stored, mask);
+    return mask;
 }
 
 }  // namespace
@@ -447,12 +526,9 @@ void RasterDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
     TextMaskKey key(m.log, m.height, m.half, m.ascent, std::string(text.substr(firstByte, endByte - firstByte)),
                     run.offsets, ruleFrom, ruleTo,
                     fromRun * QTransform::fromTranslate(-drawn.left(), -drawn.top()), drawn.size());
-    std::optional<TextMask> mask = TextMasks().Find(key);
-    if (!mask)
-        mask = TextMasks().Insert(key, DrawGlyphMask(m, text, run, -origin, extent - origin, key.toMask, key.size));
-    if (mask->coverage.isNull()) return;
-    PaintMask(dc, mask->coverage,
-              CutMaskPosition(dc, box, drawn.topLeft() + mask->offset, mask->coverage.width()),
+    const TextMask mask = MaskOfRun(m, text, run, -origin, extent - origin, key);
+    if (mask.coverage.isNull()) return;
+    PaintMask(dc, mask.coverage, CutMaskPosition(dc, box, drawn.topLeft() + mask.offset, mask.coverage.width()),
               SolidSource(dc.state.textColor), R2_COPYPEN, true);
 }
 
@@ -464,7 +540,7 @@ void VectorDrawing::Glyphs(DeviceContext& dc, const TextLine& line) const {
                 color = QtColor(dc, ToPixel(dc.state.textColor))](QPainter& p) {
         p.setTransform(toDevice, true);
         p.setPen(color);
-        DrawGlyphs(p, m, text, all, 0, all.extent, GlyphsAs::text);
+        DrawGlyphs(p, m, text, all, 0, all.extent, GlyphsAs::text, FontsOfRun(m, text, all.glyphs, GlyphsAs::text));
     });
 }
 

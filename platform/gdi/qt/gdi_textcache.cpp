@@ -83,7 +83,10 @@ std::optional<TextMask> TextMaskCache::Find(const TextMaskKey& key) {
 
 TextMask TextMaskCache::Insert(const TextMaskKey& key, const QImage& fullMask) {
     const QRect bounds = SetPixelBounds(fullMask);
-    TextMask mask{bounds.isEmpty() ? QImage() : fullMask.copy(bounds), bounds.topLeft(), fullMask.size()};
+    return Insert(key, TextMask{bounds.isEmpty() ? QImage() : fullMask.copy(bounds), bounds.topLeft(), fullMask.size()});
+}
+
+TextMask TextMaskCache::Insert(const TextMaskKey& key, TextMask mask) {
     std::lock_guard lock(mutex_);
     if (auto found = index_.find(key); found != index_.end()) return found->second->second;
     bytes_ += EntryBytes(key, mask);

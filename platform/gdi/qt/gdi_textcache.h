@@ -59,6 +59,8 @@ public:
     // Stores a full mask under `key`, cut to its set pixels, dropping the
     // least recently used masks beyond the budget; answers the stored mask.
     TextMask Insert(const TextMaskKey& key, const QImage& fullMask);
+    // Stores a mask already cut to its set pixels under `key`, as Insert.
+    TextMask Insert(const TextMaskKey& key, TextMask mask);
     // How many masks are kept.
     std::size_t Count();
 
