@@ -27,10 +27,12 @@ struct Line {
     int height, escapement, x, y;
     bool underline;
     const char* text;
+    bool clipped = false;  // to a rectangle 80 pixels wide
 };
 
 // Texts past the sizes kept, below them, and with a character none of the
-// cell faces draws (found in a fallback face) are drawn but not kept.
+// cell faces draws (found in a fallback face) are drawn but not kept; a
+// text cut by a clip is kept as cut.
 const Line kLines[] = {
     {"黑体", -60, 0, 10, 10, false, "恒通手机维修"},
     {"楷体_GB2312", -58, 0, 10, 80, false, "售后服务管理系统 V2.0"},
@@ -40,8 +42,9 @@ const Line kLines[] = {
     {"宋体", -120, 0, 500, 300, false, "超大"},
     {"宋体", -31, 0, 10, 440, false, "小字"},
     {"宋体", -40, 0, 10, 500, false, "Thai \x81\x32\xce\x39\x81\x32\xcf\x30"},
+    {"黑体", -60, 0, 500, 600, false, "裁剪文字", true},
 };
-constexpr std::size_t kKept = 5;
+constexpr std::size_t kKept = 6;
 
 // One run: the lines drawn, their pixels written to $TEXT_MASK_PIXELS, and
 // with $EXPECT_MASKS_READ_BACK that many masks read back from the cache.
@@ -52,7 +55,9 @@ TEST(StoredTextMasksRun, DISABLED_DrawsTheLines) {
     for (const Line& line : kLines) {
         HFONT font = MakeFont(line.face, line.height, FW_NORMAL, line.escapement, false, line.underline);
         const HGDIOBJ old = SelectObject(canvas, font);
-        TextOut(canvas, line.x, line.y, line.text, int(std::strlen(line.text)));
+        const RECT clip{line.x, line.y, line.x + 80, line.y + 100};
+        ExtTextOut(canvas, line.x, line.y, line.clipped ? ETO_CLIPPED : 0, line.clipped ? &clip : nullptr, line.text,
+                   UINT(std::strlen(line.text)), nullptr);
         SelectObject(canvas, old);
         DeleteObject(font);
     }
