@@ -115,11 +115,6 @@ void GlyphFitStore::Add(const std::string& key, StoredGlyphFit fit) {
     }
     // The placements steer where every text is drawn: the folder and the
     // file are the user's alone, whatever the umask.
-    const std::size_t slash = fileName_.rfind('/');
-    if (slash != AnsiString::npos) {
-        ForcePrivateDirectories(fileName_.substr(0, slash));
-        MakePrivate(fileName_.substr(0, slash));
-    }
-    if (WriteFileAtomically(fileName_, bytes)) MakePrivate(fileName_);
+    WritePrivateFileInPrivateFolder(fileName_, bytes);
     fits_ = std::move(merged);
 }

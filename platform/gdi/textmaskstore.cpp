@@ -177,11 +177,6 @@ void TextMaskStore::Add(const std::string& key, const StoredTextMask& mask) {
     std::erase_if(unique, [](const Entry& entry) { return entry.key.empty(); });
     std::string out = std::string(header) + version_ + "\n";
     for (const Entry& entry : unique) WriteRecord(out, entry.key, entry.mask);
-    const std::size_t slash = fileName_.rfind('/');
-    if (slash != AnsiString::npos) {
-        ForcePrivateDirectories(fileName_.substr(0, slash));
-        MakePrivate(fileName_.substr(0, slash));
-    }
-    if (WriteFileAtomically(fileName_, out)) MakePrivate(fileName_);
+    WritePrivateFileInPrivateFolder(fileName_, out);
     entries_ = std::move(unique);
 }
