@@ -210,31 +210,39 @@ HRGN SkinCellRegion(const TRect& rect, TBitmap* image, const TRect& margins, int
     return RegionFromBitmap(picture, rect.left, rect.top, kSkinKeyColour, 1, 1, 1);
 }
 
+void LaySkinStrip(TBitmap* target, TBitmap* image, const TRect& margins, int index, int frames, bool vertical) {
+    const int w = target->Width(), h = target->Height();
+    if (w <= 0 || h <= 0) return;
+    const TRect cell = SkinCellRect(image, index, frames, vertical);
+    const int l = margins.left, r = margins.right;
+    const int middle = Width(cell) - l - r;
+    TCanvas* canvas = target->Canvas();
+    TCanvas* source = image->Canvas();
+    canvas->CopyRect({0, 0, l, h}, source, {cell.left, cell.top, cell.left + l, cell.bottom});
+    if (middle > 0 && l < w - r) {
+        // The middle is laid once and the strip's tiles copied onto the
+        // rest, twice as many at each copy: every tile is drawn alike.
+        canvas->CopyRect({l, 0, l + middle, h}, source, {cell.left + l, cell.top, cell.left + l + middle, cell.bottom});
+        for (int laid = middle; l + laid < w - r; laid *= 2)
+            canvas->CopyRect({l + laid, 0, l + 2 * laid, h}, canvas, {l, 0, l + laid, h});
+    } else if (l < w - r) {
+        PatBlt(canvas->Handle(), l, 0, w - r - l, h, BLACKNESS);
+    }
+    canvas->CopyRect({w - r, 0, w, h}, source, {cell.right - r, cell.top, cell.right, cell.bottom});
+}
+
 void DrawSkinStrip(TCanvas* canvas, const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames,
                    bool transparent, bool vertical) {
     const int w = Width(rect), h = Height(rect);
     if (w <= 0 || h <= 0) return;
     auto strip = ScratchBitmap(w, h);
-    const TRect cell = SkinCellRect(image, index, frames, vertical);
-    const int l = margins.left, r = margins.right;
-    const int middle = Width(cell) - l - r;
-    TCanvas* target = strip->Canvas();
-    TCanvas* source = image->Canvas();
-    target->CopyRect({0, 0, l, h}, source, {cell.left, cell.top, cell.left + l, cell.bottom});
-    if (middle > 0 && l < w - r) {
-        // The middle is laid once and the strip's tiles copied onto the
-        // rest, twice as many at each copy: every tile is drawn alike.
-        target->CopyRect({l, 0, l + middle, h}, source, {cell.left + l, cell.top, cell.left + l + middle, cell.bottom});
-        for (int laid = middle; l + laid < w - r; laid *= 2)
-            target->CopyRect({l + laid, 0, l + 2 * laid, h}, target, {l, 0, l + laid, h});
-    }
-    target->CopyRect({w - r, 0, w, h}, source, {cell.right - r, cell.top, cell.right, cell.bottom});
+    LaySkinStrip(strip.get(), image, margins, index, frames, vertical);
     if (transparent) {
         strip->SetTransparentColor(static_cast<TColor>(kSkinKeyColour));
         strip->SetTransparent(true);
         canvas->Draw(rect.left, rect.top, strip.get());
     } else {
-        BitBlt(canvas->Handle(), rect.left, rect.top, w, h, target->Handle(), 0, 0, SRCCOPY);
+        BitBlt(canvas->Handle(), rect.left, rect.top, w, h, strip->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
 }
 

@@ -38,6 +38,9 @@ void DrawSkinCell(HDC dc, const TRect& rect, TBitmap* image, const TRect& margin
 HRGN SkinCellRegion(const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames, bool tile,
                     bool vertical);
 // Left cap, middle repeated, right cap, each stretched to Rect's height.
+// Laid over the whole of Target (whose canvas stretches HALFTONE), black
+// where no piece lies; drawn at Rect of Canvas.
+void LaySkinStrip(TBitmap* target, TBitmap* image, const TRect& margins, int index, int frames, bool vertical);
 void DrawSkinStrip(TCanvas* canvas, const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames,
                    bool transparent, bool vertical);
 // One cell of a horizontal image stretched to Rect.

@@ -188,8 +188,16 @@ void TWinSkinForm::PaintTitleBar(HDC dc) {
         title = TRect{0, 0, w, FrameTop};
     } else {
         TitleBitmap->SetSize(w, FrameTop);
-        BitBlt(TitleBitmap->Canvas()->Handle(), 0, 0, w, FrameTop, dc, 0, 0, SRCCOPY);
         title = TRect{FrameLeft, 0, w - FrameRight, FrameTop};
+        // The top border covers the bar between the side borders, whose
+        // tops are kept as the window shows them.
+        const HDC bar = TitleBitmap->Canvas()->Handle();
+        if (HasImage(Border(kTop)) && title.right > title.left) {
+            BitBlt(bar, 0, 0, FrameLeft, FrameTop, dc, 0, 0, SRCCOPY);
+            BitBlt(bar, title.right, 0, w - title.right, FrameTop, dc, title.right, 0, SRCCOPY);
+        } else {
+            BitBlt(bar, 0, 0, w, FrameTop, dc, 0, 0, SRCCOPY);
+        }
     }
     DrawFrameBorder(kTop, title, TitleBitmap->Canvas()->Handle());
     PaintTitle(TitleBitmap->Canvas(), title);

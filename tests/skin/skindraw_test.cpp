@@ -114,7 +114,32 @@ TEST(SkinDraw, LongStripRepeatsItsStretchedMiddleToTheRightCap) {
                 EXPECT_EQ(PixelAt(target.get(), x + 1, y), expected) << width << " " << x << "," << y;
             }
         EXPECT_EQ(PixelAt(target.get(), width + 1, 3), kWhite) << width;
+        // Laid over a whole bitmap that showed something else.
+        auto laid = FilledBitmap(width, 5, kWhite);
+        SetStretchBltMode(laid->Canvas()->Handle(), HALFTONE);
+        LaySkinStrip(laid.get(), image.get(), {1, 0, 1, 0}, 1, 1, false);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(PixelAt(laid.get(), x, y), PixelAt(target.get(), x + 1, y + 1)) << width << " " << x << "," << y;
     }
+}
+
+// A strip whose caps leave no room for the middle, or whose picture has
+// none, is black between its caps, whatever its bitmap showed; caps
+// wider than the strip overlap, the right one on top.
+TEST(SkinDraw, LaidStripWithoutItsMiddleIsBlackBetweenItsCaps) {
+    auto noMiddle = ColumnImage({kRed, kGrey}, 1);
+    auto withMiddle = ColumnImage({kRed, kGreen, kGrey}, 1);
+    for (TBitmap* image : {noMiddle.get(), withMiddle.get()})
+        for (const int width : {1, 2, 5}) {
+            if (image == withMiddle.get() && width > 2) continue;
+            auto laid = FilledBitmap(width, 3, kWhite);
+            LaySkinStrip(laid.get(), image, {1, 0, 1, 0}, 1, 1, false);
+            for (int x = 0; x < width; ++x) {
+                const COLORREF expected = x == width - 1 ? kGrey : x == 0 ? kRed : RGB(0, 0, 0);
+                EXPECT_EQ(PixelAt(laid.get(), x, 1), expected) << image->Width() << " " << width << " " << x;
+            }
+        }
 }
 
 TEST(SkinDraw, GlyphIsCentredUnscaled) {

@@ -64,6 +64,9 @@ TEST_F(SkinFrameTest, BordersShowTheActiveAndTheInactiveFrame) {
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kActiveSide);
     EXPECT_EQ(ShownPixel(w, width - 2, height / 2), kActiveSide);
     EXPECT_EQ(ShownPixel(w, width / 2, 2), kActiveTop);
+    // The title bar's ends are the side borders' tops.
+    EXPECT_EQ(ShownPixel(w, 2, 2), kActiveSide);
+    EXPECT_EQ(ShownPixel(w, width - 2, 2), kActiveSide);
     // A change whose frame is painted anyway paints nothing now.
     SendMessage(w, WM_NCACTIVATE, FALSE, -1);
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kActiveSide);
@@ -71,6 +74,8 @@ TEST_F(SkinFrameTest, BordersShowTheActiveAndTheInactiveFrame) {
     SendMessage(w, WM_NCACTIVATE, FALSE, 0);
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kInactiveSide);
     EXPECT_EQ(ShownPixel(w, width / 2, 2), kInactiveTop);
+    EXPECT_EQ(ShownPixel(w, 2, 2), kInactiveSide);
+    EXPECT_EQ(ShownPixel(w, width - 2, 2), kInactiveSide);
 }
 
 // The frame's activation reaches its active child as the frame heard it: a
