@@ -103,6 +103,13 @@ public:
     void PaintTitleBar(HDC dc);
     void PaintTitle(TCanvas* canvas, const TRect& rect);
     void DrawFrameBorder(int index, const TRect& rect, HDC dc);
+    // The part of Rect the border of Index shows (its key pixels left out).
+    HRGN FrameBorderRegion(int index, const TRect& rect);
+    // Hands Use the cell the border of Index is drawn from at Rect's size
+    // (image, margins, frame, frames, tile, vertical); nothing for an empty
+    // Rect or a border without a picture.
+    template <typename Use>
+    void WithBorderCell(int index, const TRect& rect, Use use) const;
     void LayoutCaptionButtons();
     void PaintCaptionButtons(TCanvas* canvas);
     bool IsCaptionButtonVisible(int index);

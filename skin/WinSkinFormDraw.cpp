@@ -74,10 +74,28 @@ std::set<const TBitmap*>& CachedImages() {
     return *images;
 }
 
-// Draws the picture Build makes for Key at Rect, from the cache when the
-// image is one of the skin's own.
-void DrawCell(HDC dc, const TRect& rect, const TCellKey& key, bool transparent,
-              const std::function<std::unique_ptr<TBitmap>()>& build);
+// The picture Build makes for Key, from the cache when the image is one of
+// the skin's own (Transparent: whether it is to be drawn through the key),
+// else made into Made. Keyed tells whether a transparent drawing of it must
+// go through the key.
+TBitmap* CellPicture(const TCellKey& key, bool transparent, const std::function<std::unique_ptr<TBitmap>()>& build,
+                     std::unique_ptr<TBitmap>& made, bool& keyed) {
+    keyed = true;
+    if (!CachedImages().count(std::get<0>(key))) {
+        made = build();
+        return made.get();
+    }
+    auto& cache = CellCache();
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        if (cache.size() >= kMostCachedCells) cache.clear();
+        TCachedCell cell{build()};
+        cell.keyed = !transparent || HasKeyPixels(cell.picture.get());
+        found = cache.emplace(key, std::move(cell)).first;
+    }
+    keyed = found->second.keyed;
+    return found->second.picture.get();
+}
 
 // The finished picture onto DC at Rect, transparent or opaque.
 void Present(HDC dc, const TRect& rect, TBitmap* picture, bool transparent) {
@@ -88,26 +106,29 @@ void Present(HDC dc, const TRect& rect, TBitmap* picture, bool transparent) {
     }
 }
 
+// Draws the picture Build makes for Key at Rect, from the cache when the
+// image is one of the skin's own.
 void DrawCell(HDC dc, const TRect& rect, const TCellKey& key, bool transparent,
               const std::function<std::unique_ptr<TBitmap>()>& build) {
-    if (!CachedImages().count(std::get<0>(key))) {
-        Present(dc, rect, build().get(), transparent);
+    std::unique_ptr<TBitmap> made;
+    bool keyed = true;
+    TBitmap* picture = CellPicture(key, transparent, build, made, keyed);
+    if (made) {
+        Present(dc, rect, picture, transparent);
         return;
     }
-    auto& cache = CellCache();
-    auto found = cache.find(key);
-    if (found == cache.end()) {
-        if (cache.size() >= kMostCachedCells) cache.clear();
-        TCachedCell made{build()};
-        made.keyed = !transparent || HasKeyPixels(made.picture.get());
-        found = cache.emplace(key, std::move(made)).first;
-    }
-    HDC cell = found->second.picture->Canvas()->Handle();
-    if (transparent && found->second.keyed)
+    HDC cell = picture->Canvas()->Handle();
+    if (transparent && keyed)
         TransparentBlt(dc, rect.left, rect.top, Width(rect), Height(rect), cell, 0, 0, Width(rect), Height(rect),
                        kSkinKeyColour);
     else
         BitBlt(dc, rect.left, rect.top, Width(rect), Height(rect), cell, 0, 0, SRCCOPY);
+}
+
+TCellKey SkinCellKey(const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames, bool tile,
+                     bool vertical) {
+    return TCellKey{image, 0, index, frames, margins.left, margins.top, margins.right, margins.bottom, tile,
+                    vertical, Width(rect), Height(rect)};
 }
 
 }  // namespace
@@ -173,10 +194,41 @@ std::unique_ptr<TBitmap> BuildSkinCell(const TRect& size, TBitmap* image, const 
 void DrawSkinCell(HDC dc, const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames,
                   bool transparent, bool tile, bool vertical) {
     if (Width(rect) <= 0 || Height(rect) <= 0) return;
-    const TCellKey key{image, 0, index, frames, margins.left, margins.top, margins.right, margins.bottom, tile,
-                       vertical, Width(rect), Height(rect)};
-    DrawCell(dc, rect, key, transparent,
+    DrawCell(dc, rect, SkinCellKey(rect, image, margins, index, frames, tile, vertical), transparent,
              [&] { return BuildSkinCell(rect, image, margins, index, frames, tile, vertical); });
+}
+
+HRGN SkinCellRegion(const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames, bool tile,
+                    bool vertical) {
+    if (Width(rect) <= 0 || Height(rect) <= 0) return CreateRectRgn(0, 0, 0, 0);
+    // Read from the cell the frame's painting draws, not from a copy of it.
+    std::unique_ptr<TBitmap> made;
+    bool keyed = true;
+    TBitmap* picture =
+        CellPicture(SkinCellKey(rect, image, margins, index, frames, tile, vertical), false,
+                    [&] { return BuildSkinCell(rect, image, margins, index, frames, tile, vertical); }, made, keyed);
+    return RegionFromBitmap(picture, rect.left, rect.top, kSkinKeyColour, 1, 1, 1);
+}
+
+void LaySkinStrip(TBitmap* target, TBitmap* image, const TRect& margins, int index, int frames, bool vertical) {
+    const int w = target->Width(), h = target->Height();
+    if (w <= 0 || h <= 0) return;
+    const TRect cell = SkinCellRect(image, index, frames, vertical);
+    const int l = margins.left, r = margins.right;
+    const int middle = Width(cell) - l - r;
+    TCanvas* canvas = target->Canvas();
+    TCanvas* source = image->Canvas();
+    canvas->CopyRect({0, 0, l, h}, source, {cell.left, cell.top, cell.left + l, cell.bottom});
+    if (middle > 0 && l < w - r) {
+        // The middle is laid once and the strip's tiles copied onto the
+        // rest, twice as many at each copy: every tile is drawn alike.
+        canvas->CopyRect({l, 0, l + middle, h}, source, {cell.left + l, cell.top, cell.left + l + middle, cell.bottom});
+        for (int laid = middle; l + laid < w - r; laid *= 2)
+            canvas->CopyRect({l + laid, 0, l + 2 * laid, h}, canvas, {l, 0, l + laid, h});
+    } else if (l < w - r) {
+        PatBlt(canvas->Handle(), l, 0, w - r - l, h, BLACKNESS);
+    }
+    canvas->CopyRect({w - r, 0, w, h}, source, {cell.right - r, cell.top, cell.right, cell.bottom});
 }
 
 void DrawSkinStrip(TCanvas* canvas, const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames,
@@ -184,26 +236,13 @@ void DrawSkinStrip(TCanvas* canvas, const TRect& rect, TBitmap* image, const TRe
     const int w = Width(rect), h = Height(rect);
     if (w <= 0 || h <= 0) return;
     auto strip = ScratchBitmap(w, h);
-    const TRect cell = SkinCellRect(image, index, frames, vertical);
-    const int l = margins.left, r = margins.right;
-    const int middle = Width(cell) - l - r;
-    TCanvas* target = strip->Canvas();
-    TCanvas* source = image->Canvas();
-    target->CopyRect({0, 0, l, h}, source, {cell.left, cell.top, cell.left + l, cell.bottom});
-    if (middle > 0 && l < w - r) {
-        // The middle is laid once and the strip's tiles copied onto the
-        // rest, twice as many at each copy: every tile is drawn alike.
-        target->CopyRect({l, 0, l + middle, h}, source, {cell.left + l, cell.top, cell.left + l + middle, cell.bottom});
-        for (int laid = middle; l + laid < w - r; laid *= 2)
-            target->CopyRect({l + laid, 0, l + 2 * laid, h}, target, {l, 0, l + laid, h});
-    }
-    target->CopyRect({w - r, 0, w, h}, source, {cell.right - r, cell.top, cell.right, cell.bottom});
+    LaySkinStrip(strip.get(), image, margins, index, frames, vertical);
     if (transparent) {
         strip->SetTransparentColor(static_cast<TColor>(kSkinKeyColour));
         strip->SetTransparent(true);
         canvas->Draw(rect.left, rect.top, strip.get());
     } else {
-        BitBlt(canvas->Handle(), rect.left, rect.top, w, h, target->Handle(), 0, 0, SRCCOPY);
+        BitBlt(canvas->Handle(), rect.left, rect.top, w, h, strip->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
 }
 
@@ -344,16 +383,42 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The image's pixels as a 32-bit DIB section holds them, when it does.
+bool TrueColourSection(TBitmap* image, DIBSECTION& section) {
+    const HBITMAP handle = image->Handle();
+    return handle && GetObject(handle, sizeof section, &section) == int(sizeof section) &&
+           section.dsBm.bmBitsPixel == 32 && section.dsBm.bmBits && section.dsBm.bmWidth > 0 &&
+           section.dsBm.bmHeight > 0 && section.dsBm.bmWidthBytes / 4 >= section.dsBm.bmWidth;
+}
+
+}  // namespace
+
 HRGN RegionFromBitmap(TBitmap* image, int offsetX, int offsetY, COLORREF keyColour, int toleranceR, int toleranceG,
                       int toleranceB) {
     const int keyR = GetRValue(keyColour), keyG = GetGValue(keyColour), keyB = GetBValue(keyColour);
     const int highR = MinInt(keyR + toleranceR, 255), highG = MinInt(keyG + toleranceG, 255),
               highB = MinInt(keyB + toleranceB, 255);
-    image->SetPixelFormat(pf32bit);
     TRegionBuilder builder;
-    const int width = image->Width(), height = image->Height();
-    for (int y = 0; y < height; ++y) {
-        const auto* row = static_cast<const RGBQUAD*>(image->ScanLine(y));
+    DIBSECTION section{};
+    if (!TrueColourSection(image, section)) {
+        image->SetPixelFormat(pf32bit);
+        if (!TrueColourSection(image, section)) return builder.Finish();
+    }
+    // The section's rows are read where they lie, top row first.
+    const int width = section.dsBm.bmWidth, height = section.dsBm.bmHeight;
+    const bool bottomUp = section.dsBmih.biHeight > 0;
+    const std::ptrdiff_t stride = bottomUp ? -std::ptrdiff_t(section.dsBm.bmWidthBytes) : section.dsBm.bmWidthBytes;
+    const Byte* top = static_cast<const Byte*>(section.dsBm.bmBits) +
+                      (bottomUp ? std::ptrdiff_t(height - 1) * section.dsBm.bmWidthBytes : 0);
+    const std::size_t rowBytes = std::size_t(width) * sizeof(RGBQUAD);
+    for (int y = 0; y < height;) {
+        const Byte* bytes = top + y * stride;
+        // The rows below that are alike have the same runs: one band holds them all.
+        int end = y + 1;
+        while (end < height && std::memcmp(top + end * stride, bytes, rowBytes) == 0) ++end;
+        const auto* row = reinterpret_cast<const RGBQUAD*>(bytes);
         auto isKey = [&](int x) {
             const RGBQUAD& p = row[x];
             return p.rgbRed >= keyR && p.rgbRed <= highR && p.rgbGreen >= keyG && p.rgbGreen <= highG &&
@@ -362,8 +427,9 @@ HRGN RegionFromBitmap(TBitmap* image, int offsetX, int offsetY, COLORREF keyColo
         for (int x = 0; x < width; ++x) {
             const int start = x;
             while (x < width && !isKey(x)) ++x;
-            if (x > start) builder.Add(RECT{start + offsetX, y + offsetY, x + offsetX, y + offsetY + 1});
+            if (x > start) builder.Add(RECT{start + offsetX, y + offsetY, x + offsetX, end + offsetY});
         }
+        y = end;
     }
     return builder.Finish();
 }

@@ -33,7 +33,14 @@ std::unique_ptr<TBitmap> BuildSkinCell(const TRect& size, TBitmap* image, const 
                                        int frames, bool tile, bool vertical);
 void DrawSkinCell(HDC dc, const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames,
                   bool transparent, bool tile, bool vertical);
+// The region of the pixels DrawSkinCell draws at Rect that are not the
+// skin's key colour (each channel up to one above the key's), at Rect.
+HRGN SkinCellRegion(const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames, bool tile,
+                    bool vertical);
 // Left cap, middle repeated, right cap, each stretched to Rect's height.
+// Laid over the whole of Target (whose canvas stretches HALFTONE), black
+// where no piece lies; drawn at Rect of Canvas.
+void LaySkinStrip(TBitmap* target, TBitmap* image, const TRect& margins, int index, int frames, bool vertical);
 void DrawSkinStrip(TCanvas* canvas, const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames,
                    bool transparent, bool vertical);
 // One cell of a horizontal image stretched to Rect.
@@ -49,8 +56,8 @@ void DrawTransparent(HDC dc, const TRect& rect, TBitmap* image, COLORREF keyColo
 // SourceRect of Image repeated unscaled over Rect.
 void TileBitmap(TCanvas* canvas, const TRect& rect, TBitmap* image, const TRect& sourceRect);
 // The region of the pixels that are not key pixels (each channel between
-// the key's and the key's plus its tolerance), moved by the offset. The
-// image is turned 32-bit. The caller owns the region.
+// the key's and the key's plus its tolerance), moved by the offset. An
+// image not held in 32 bits is turned 32-bit. The caller owns the region.
 HRGN RegionFromBitmap(TBitmap* image, int offsetX, int offsetY, COLORREF keyColour, int toleranceR, int toleranceG,
                       int toleranceB);
 // What the control's parent paints under the control, drawn into DC.

@@ -188,8 +188,16 @@ void TWinSkinForm::PaintTitleBar(HDC dc) {
         title = TRect{0, 0, w, FrameTop};
     } else {
         TitleBitmap->SetSize(w, FrameTop);
-        BitBlt(TitleBitmap->Canvas()->Handle(), 0, 0, w, FrameTop, dc, 0, 0, SRCCOPY);
         title = TRect{FrameLeft, 0, w - FrameRight, FrameTop};
+        // The top border covers the bar between the side borders, whose
+        // tops are kept as the window shows them.
+        const HDC bar = TitleBitmap->Canvas()->Handle();
+        if (HasImage(Border(kTop)) && title.right > title.left) {
+            BitBlt(bar, 0, 0, FrameLeft, FrameTop, dc, 0, 0, SRCCOPY);
+            BitBlt(bar, title.right, 0, w - title.right, FrameTop, dc, title.right, 0, SRCCOPY);
+        } else {
+            BitBlt(bar, 0, 0, w, FrameTop, dc, 0, 0, SRCCOPY);
+        }
     }
     DrawFrameBorder(kTop, title, TitleBitmap->Canvas()->Handle());
     PaintTitle(TitleBitmap->Canvas(), title);
@@ -200,14 +208,32 @@ void TWinSkinForm::PaintTitleBar(HDC dc) {
 }
 
 void TWinSkinForm::DrawFrameBorder(int index, const TRect& rect, HDC dc) {
+    // The same border at the same size is read for the region, and drawn at
+    // each activation and at each frame paint: its cell is built once.
+    WithBorderCell(index, rect, [&](TBitmap* image, const TRect& margins, int frame, int frames, bool tile,
+                                    bool vertical) {
+        DrawSkinCell(dc, rect, image, margins, frame, frames, false, tile, vertical);
+    });
+}
+
+HRGN TWinSkinForm::FrameBorderRegion(int index, const TRect& rect) {
+    HRGN region = 0;
+    WithBorderCell(index, rect, [&](TBitmap* image, const TRect& margins, int frame, int frames, bool tile,
+                                    bool vertical) {
+        region = SkinCellRegion(rect, image, margins, frame, frames, tile, vertical);
+    });
+    // A border without a picture covers its place.
+    return region ? region : CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+template <typename Use>
+void TWinSkinForm::WithBorderCell(int index, const TRect& rect, Use use) const {
     TDataSkinBorder* border = Border(index);
     if (rect.right - rect.left <= 0 || rect.bottom - rect.top <= 0 || !HasImage(border)) return;
     const bool vertical = index == kTop || index == kBottom;
     const int frames = Frames(border);
     const int frame = Active || frames == 1 ? 1 : 2;
-    // The same border at the same size is drawn for the region, at each
-    // activation and at each frame paint: its cell is built once.
-    DrawSkinCell(dc, rect, border->Bitmap.get(), border->Margins(), frame, frames, false, border->Tile != 1, vertical);
+    use(border->Bitmap.get(), border->Margins(), frame, frames, border->Tile != 1, vertical);
 }
 
 void TWinSkinForm::PaintTitle(TCanvas* canvas, const TRect& rect) {
@@ -431,12 +457,7 @@ void TWinSkinForm::UpdateRegion() {
         const auto add = [&](int index, const TRect& rect, bool cut) {
             HRGN part = 0;
             if (cut) {
-                // Made 32-bit, as the region is read from.
-                TBitmap scratch;
-                scratch.SetPixelFormat(pf32bit);
-                scratch.SetSize(rect.right - rect.left, rect.bottom - rect.top);
-                DrawFrameBorder(index, TRect{0, 0, scratch.Width(), scratch.Height()}, scratch.Canvas()->Handle());
-                part = RegionFromBitmap(&scratch, rect.left, rect.top, kSkinKeyColour, 1, 1, 1);
+                part = FrameBorderRegion(index, rect);
             } else {
                 part = CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
             }

@@ -262,7 +262,7 @@ void TWinSkinMenu::Paint(HDC dc, const TRect& rect) {
             DrawSkinCell(work->Canvas()->Handle(), local, element->Bitmap.get(), element->Margins(), frame, 2, false,
                          false, true);
         else
-            DrawSkinStrip(work->Canvas(), local, element->Bitmap.get(), element->Margins(), frame, 2, false, true);
+            LaySkinStrip(work, element->Bitmap.get(), element->Margins(), frame, 2, true);
     } else {
         TColor colour = SkinData->Colour(TSkinData::kMenubarIndex);
         if (colour == clNone) colour = SkinData->Colour(TSkinData::kButtonFaceIndex);

@@ -1,6 +1,8 @@
 // Pixel tests of the skin drawing routines.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/rtl/sysutils.h"
 #include "skin/WinSkinFormDraw.h"
 #include "skindraw_fixture.h"
@@ -112,7 +114,32 @@ TEST(SkinDraw, LongStripRepeatsItsStretchedMiddleToTheRightCap) {
                 EXPECT_EQ(PixelAt(target.get(), x + 1, y), expected) << width << " " << x << "," << y;
             }
         EXPECT_EQ(PixelAt(target.get(), width + 1, 3), kWhite) << width;
+        // Laid over a whole bitmap that showed something else.
+        auto laid = FilledBitmap(width, 5, kWhite);
+        SetStretchBltMode(laid->Canvas()->Handle(), HALFTONE);
+        LaySkinStrip(laid.get(), image.get(), {1, 0, 1, 0}, 1, 1, false);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(PixelAt(laid.get(), x, y), PixelAt(target.get(), x + 1, y + 1)) << width << " " << x << "," << y;
     }
+}
+
+// A strip whose caps leave no room for the middle, or whose picture has
+// none, is black between its caps, whatever its bitmap showed; caps
+// wider than the strip overlap, the right one on top.
+TEST(SkinDraw, LaidStripWithoutItsMiddleIsBlackBetweenItsCaps) {
+    auto noMiddle = ColumnImage({kRed, kGrey}, 1);
+    auto withMiddle = ColumnImage({kRed, kGreen, kGrey}, 1);
+    for (TBitmap* image : {noMiddle.get(), withMiddle.get()})
+        for (const int width : {1, 2, 5}) {
+            if (image == withMiddle.get() && width > 2) continue;
+            auto laid = FilledBitmap(width, 3, kWhite);
+            LaySkinStrip(laid.get(), image, {1, 0, 1, 0}, 1, 1, false);
+            for (int x = 0; x < width; ++x) {
+                const COLORREF expected = x == width - 1 ? kGrey : x == 0 ? kRed : RGB(0, 0, 0);
+                EXPECT_EQ(PixelAt(laid.get(), x, 1), expected) << image->Width() << " " << width << " " << x;
+            }
+        }
 }
 
 TEST(SkinDraw, GlyphIsCentredUnscaled) {
@@ -263,6 +290,61 @@ TEST(SkinRegion, ManyRunsAreGatheredInBatches) {
     EXPECT_FALSE(PtInRegion(region, 99, 49));
     EXPECT_TRUE(PtInRegion(region, 0, 0));
     DeleteObject(region);
+}
+
+// Rows like the one above, rows differing from it in their last pixel
+// only, and rows of their own, in bitmaps held in 32 bits top-down (the
+// device's), 32 bits bottom-up and 24 bits; each pixel is a region pixel
+// exactly when its colour lies outside the key and its tolerance.
+TEST(SkinRegion, EveryPixelOutsideTheKeyIsInTheRegionAndNoOther) {
+    const COLORREF palette[] = {kBlue, kSkinKeyColour, RGB(255, 1, 254), RGB(255, 1, 255), RGB(254, 0, 255),
+                                RGB(255, 2, 255), kWhite};
+    const auto isKey = [](COLORREF c) {
+        return GetRValue(c) == 255 && GetGValue(c) <= 1 && GetBValue(c) == 255;
+    };
+    std::mt19937 random(20240611);
+    const int width = 23, height = 60;
+    for (const int layout : {0, 1, 2}) {
+        SCOPED_TRACE(layout);
+        auto image = std::make_unique<TBitmap>();
+        if (layout == 1) {
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof info.bmiHeader;
+            info.bmiHeader.biWidth = width;
+            info.bmiHeader.biHeight = height;  // bottom-up
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            void* bits = nullptr;
+            image->SetHandle(CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, 0, 0));
+        } else {
+            if (layout == 2) image->SetPixelFormat(pf24bit);
+            image->SetSize(width, height);
+        }
+        ASSERT_EQ(image->Height(), height);
+        std::vector<COLORREF> row(width);
+        std::vector<std::vector<COLORREF>> colours;
+        for (int y = 0; y < height; ++y) {
+            const unsigned kind = random() % 4;
+            if (y == 0 || kind == 0)
+                for (COLORREF& c : row) c = palette[random() % std::size(palette)];
+            else if (kind == 1)
+                row.back() = palette[random() % std::size(palette)];
+            colours.push_back(row);
+            for (int x = 0; x < width; ++x) image->Canvas()->SetPixels(x, y, TColor(row[x]));
+        }
+        HRGN region = RegionFromBitmap(image.get(), 5, 7, kSkinKeyColour, 0, 1, 0);
+        RECT box{};
+        GetRgnBox(region, &box);
+        EXPECT_GE(box.left, 5);
+        EXPECT_GE(box.top, 7);
+        EXPECT_LE(box.right, 5 + width);
+        EXPECT_LE(box.bottom, 7 + height);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) wrong += bool(PtInRegion(region, x + 5, y + 7)) == isKey(colours[y][x]);
+        EXPECT_EQ(wrong, 0);
+        DeleteObject(region);
+    }
 }
 
 TEST(SkinDraw, WorkBitmapIsShared) {

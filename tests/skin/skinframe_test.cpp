@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/skin/skinwindow_fixture.h"
+#include "skin/WinSkinFormDraw.h"
 #include "platform/ui/stdctrls_edit.h"
 #include "platform/rtl/datetime.h"
 #include "tests/support/temp_dir.h"
@@ -63,6 +64,9 @@ TEST_F(SkinFrameTest, BordersShowTheActiveAndTheInactiveFrame) {
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kActiveSide);
     EXPECT_EQ(ShownPixel(w, width - 2, height / 2), kActiveSide);
     EXPECT_EQ(ShownPixel(w, width / 2, 2), kActiveTop);
+    // The title bar's ends are the side borders' tops.
+    EXPECT_EQ(ShownPixel(w, 2, 2), kActiveSide);
+    EXPECT_EQ(ShownPixel(w, width - 2, 2), kActiveSide);
     // A change whose frame is painted anyway paints nothing now.
     SendMessage(w, WM_NCACTIVATE, FALSE, -1);
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kActiveSide);
@@ -70,6 +74,8 @@ TEST_F(SkinFrameTest, BordersShowTheActiveAndTheInactiveFrame) {
     SendMessage(w, WM_NCACTIVATE, FALSE, 0);
     EXPECT_EQ(ShownPixel(w, 2, height / 2), kInactiveSide);
     EXPECT_EQ(ShownPixel(w, width / 2, 2), kInactiveTop);
+    EXPECT_EQ(ShownPixel(w, 2, 2), kInactiveSide);
+    EXPECT_EQ(ShownPixel(w, width - 2, 2), kInactiveSide);
 }
 
 // The frame's activation reaches its active child as the frame heard it: a
@@ -187,6 +193,84 @@ TEST_F(SkinFrameTest, MagentaFramePixelsAreHolesInTheRegion) {
     const RECT window = WindowBounds(form->Handle());
     EXPECT_TRUE(PtInRegion(region, window.right - window.left - 1, 100));  // the opaque right border
     DeleteObject(region);
+}
+
+// The shape the user expects of a skinned window: its client area and
+// every pixel of its borders, each drawn from its picture at its place,
+// but those of the key colour (each channel up to one above it). A
+// minimized window is its title bar, whole below the top border.
+HRGN ExpectedShape(TWinSkinForm* skin, int w, int h, bool minimized) {
+    TSkinData* data = skin->SkinData;
+    const int left = skin->FrameLeft, top = skin->FrameTop, right = skin->FrameRight, bottom = skin->FrameBottom;
+    HRGN shape = minimized ? CreateRectRgn(0, std::min(top, h), w, h)
+                           : CreateRectRgn(left, top, w - right, h - bottom);
+    struct Place {
+        TDataSkinBorder* border;
+        TRect rect;
+        bool vertical;
+    };
+    std::vector<Place> places{{data->FrameTop(), minimized ? TRect{0, 0, w, top} : TRect{left, 0, w - right, top}, true}};
+    if (!minimized) {
+        places.push_back({data->FrameLeft(), TRect{0, 0, left, h}, false});
+        places.push_back({data->FrameRight(), TRect{w - right, 0, w, h}, false});
+        places.push_back({data->FrameBottom(), TRect{left, h - bottom, w - right, h}, true});
+    }
+    const auto add = [&](int l, int t, int r, int b) {
+        HRGN part = CreateRectRgn(l, t, r, b);
+        CombineRgn(shape, shape, part, RGN_OR);
+        DeleteObject(part);
+    };
+    for (const Place& place : places) {
+        const TRect& r = place.rect;
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        if (!place.border->Trans) {
+            add(r.left, r.top, r.right, r.bottom);
+            continue;
+        }
+        const int frames = std::max(1, int(place.border->Frame));
+        const auto cell = BuildSkinCell(TRect{0, 0, r.right - r.left, r.bottom - r.top}, place.border->Bitmap.get(),
+                                        place.border->Margins(), skin->Active || frames == 1 ? 1 : 2, frames,
+                                        place.border->Tile != 1, place.vertical);
+        for (int y = 0; y < cell->Height(); ++y)
+            for (int x = 0; x < cell->Width(); ++x) {
+                const COLORREF c = COLORREF(cell->Canvas()->Pixels(x, y));
+                if (GetRValue(c) != 255 || GetGValue(c) > 1 || GetBValue(c) < 255)
+                    add(r.left + x, r.top + y, r.left + x + 1, r.top + y + 1);
+            }
+    }
+    return shape;
+}
+
+// The window's shape follows its frame's pictures on the fixture's skin
+// and the project's, normal, maximized and minimized, at several sizes.
+TEST_F(SkinFrameTest, TheWindowsShapeIsItsFramesPicturesWithoutTheKeyColour) {
+    struct Case {
+        bool projectSkin;
+        int width, height, command;
+    };
+    const Case cases[] = {{false, 300, 200, 0},   {false, 97, 61, 0},  {false, 300, 200, SC_MAXIMIZE},
+                          {true, 300, 200, 0},    {true, 641, 187, 0}, {true, 300, 200, SC_MAXIMIZE},
+                          {true, 300, 200, SC_MINIMIZE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.projectSkin << " " << c.width << "x" << c.height << " " << c.command);
+        if (c.projectSkin) LoadProjectSkin();
+        TForm* form = ShownForm(c.width, c.height);
+        if (c.command) SendMessage(form->Handle(), WM_SYSCOMMAND, WPARAM(c.command), 0);
+        ProcessMessages();
+        TWinSkinForm* skin = SkinOf(form);
+        ASSERT_NE(skin, nullptr);
+        ASSERT_TRUE(skin->HasRegion);
+        const RECT bounds = WindowBounds(form->Handle());
+        HRGN shown = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(GetWindowRgn(form->Handle(), shown), ERROR);
+        HRGN expected = ExpectedShape(skin, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                      c.command == SC_MINIMIZE);
+        EXPECT_EQ(CombineRgn(expected, expected, shown, RGN_XOR), NULLREGION);
+        DeleteObject(expected);
+        DeleteObject(shown);
+        delete form;
+        ProcessMessages();
+    }
 }
 
 TEST_F(SkinFrameTest, AWindowWithoutCaptionGetsNeitherFrameNorRegion) {
