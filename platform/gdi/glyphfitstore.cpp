@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/fileutils.h"
-#include "platform/rtl/privatefiles.h"
+#include "platform/rtl/cachefiles.h"
 
 namespace {
 
@@ -19,6 +18,9 @@ constexpr std::string_view header = "serviora glyph fits\t";
 // Past this many placements (fonts at many print sizes) the file starts
 // again from this run's own.
 constexpr std::size_t largestFile = 1024;
+// A file past this is not one this code wrote: its lines (a font's name,
+// its cell, its face's name and revision) are far shorter.
+constexpr std::size_t largestFileBytes = largestFile * 4096;
 
 // Keys and faces are one field of a line.
 std::string OneField(std::string text) {
@@ -68,7 +70,7 @@ GlyphFitStore::GlyphFitStore(AnsiString fileName, std::string version)
 
 GlyphFitStore::Fits GlyphFitStore::ReadFile() const {
     std::string bytes;
-    if (!ReadFileBytes(fileName_, bytes) || bytes.empty() || bytes.back() != '\n') return {};
+    if (!ReadCacheFile(fileName_, bytes, largestFileBytes) || bytes.empty() || bytes.back() != '\n') return {};
     bytes.pop_back();
     const std::vector<std::string_view> lines = Split(bytes, '\n');
     if (lines.front() != std::string(header) + version_) return {};
@@ -115,6 +117,6 @@ void GlyphFitStore::Add(const std::string& key, StoredGlyphFit fit) {
     }
     // The placements steer where every text is drawn: the folder and the
     // file are the user's alone, whatever the umask.
-    WritePrivateFileInPrivateFolder(fileName_, bytes);
+    WriteCacheFile(fileName_, bytes);
     fits_ = std::move(merged);
 }

@@ -14,7 +14,9 @@
 // another version, or one with any line that does not read as a placement
 // or whose check does not match, is ignored as a whole; every addition
 // rewrites it through an atomic replace, keeping what another instance
-// wrote in between. The file and its folder are made the user's alone.
+// wrote in between. The file and its folder are made the user's alone, and
+// only a plain file under the file's own name is read or replaced
+// (platform/rtl/cachefiles.h).
 #pragma once
 
 #include <map>

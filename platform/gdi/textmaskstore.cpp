@@ -9,8 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/rtl/fileutils.h"
-#include "platform/rtl/privatefiles.h"
+#include "platform/rtl/cachefiles.h"
 
 namespace {
 
@@ -116,7 +115,7 @@ TextMaskStore::TextMaskStore(AnsiString fileName, std::string version)
 
 TextMaskStore::Entries TextMaskStore::ReadFile() const {
     std::string bytes;
-    if (!ReadFileBytes(fileName_, bytes)) return {};
+    if (!ReadCacheFile(fileName_, bytes, kStoreBytes)) return {};
     const std::string firstLine = std::string(header) + version_ + "\n";
     if (!std::string_view(bytes).starts_with(firstLine)) return {};
     RecordReader reader(std::string_view(bytes).substr(firstLine.size()));
@@ -177,6 +176,6 @@ void TextMaskStore::Add(const std::string& key, const StoredTextMask& mask) {
     std::erase_if(unique, [](const Entry& entry) { return entry.key.empty(); });
     std::string out = std::string(header) + version_ + "\n";
     for (const Entry& entry : unique) WriteRecord(out, entry.key, entry.mask);
-    WritePrivateFileInPrivateFolder(fileName_, out);
+    WriteCacheFile(fileName_, out);
     entries_ = std::move(unique);
 }

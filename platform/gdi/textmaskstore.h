@@ -18,7 +18,9 @@
 // Each addition rewrites the file through an atomic replace, keeping what
 // another instance wrote in between. The file is bounded: a run adds at
 // most kAddedPerRun masks, and past kStoreBytes the masks this run did not
-// use go first, oldest first. The file and its folder are the user's alone.
+// use go first, oldest first. The file and its folder are the user's alone,
+// and only a plain file under the file's own name is read or replaced
+// (platform/rtl/cachefiles.h).
 #pragma once
 
 #include <cstddef>

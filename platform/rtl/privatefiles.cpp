@@ -29,13 +29,3 @@ bool ForcePrivateDirectories(const AnsiString& dir) {
     struct stat st {};
     return ::stat(osName.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-bool WritePrivateFileInPrivateFolder(const AnsiString& name, std::string_view bytes) {
-    const std::size_t slash = name.rfind('/');
-    if (slash != AnsiString::npos && slash > 0) {
-        const AnsiString folder = name.substr(0, slash);
-        ForcePrivateDirectories(folder);
-        MakePrivate(folder);
-    }
-    return WritePrivateFileAtomically(name, [&](const ByteSink& sink) { return sink(bytes); });
-}

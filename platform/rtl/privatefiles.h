@@ -35,8 +35,3 @@ using ByteSink = std::function<bool(std::string_view)>;
 // those. False from it abandons the new file, errno kept.
 bool WritePrivateFileAtomically(const AnsiString& name, const std::function<bool(const ByteSink&)>& produce,
                                 const std::function<bool()>& clearWay = {});
-
-// Writes `bytes` as WritePrivateFileAtomically does, into its folder made
-// as ForcePrivateDirectories does and made the owner's alone if it was
-// there already: a file of the user's own kept for the program (a cache).
-bool WritePrivateFileInPrivateFolder(const AnsiString& name, std::string_view bytes);
