@@ -152,15 +152,7 @@ std::string FitVersion() { return std::string("5 Qt ") + qVersion(); }
 
 // The fits of earlier runs, in the user's cache folder; none when the
 // platform names no such folder.
-GlyphFitStore* StoredFits() {
-    static GlyphFitStore* const store = []() -> GlyphFitStore* {
-        const std::optional<AnsiString> file = ProgramCacheFile("glyphfits");
-        if (!file) return nullptr;
-        static ProgramLong<GlyphFitStore> opened(*file, FitVersion());
-        return &*opened;
-    }();
-    return store;
-}
+GlyphFitStore* StoredFits() { return ProgramCacheStore<GlyphFitStore>("glyphfits", FitVersion); }
 
 // The stored fit's key: the font as asked for, the glyph width and the cell.
 std::string StoredKey(const QFont& font, GlyphWidth width, int em, int height, int ascent, int advance) {

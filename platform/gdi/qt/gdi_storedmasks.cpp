@@ -12,7 +12,6 @@
 #include "platform/gdi/qt/gdi_cachefile.h"
 #include "platform/gdi/qt/gdi_glyphfit.h"
 #include "platform/gdi/textmaskstore.h"
-#include "platform/rtl/programlong.h"
 
 namespace gdi {
 namespace {
@@ -56,15 +55,7 @@ std::string MaskVersion() {
 
 std::atomic<std::size_t> masksReadBack{0};
 
-TextMaskStore* Store() {
-    static TextMaskStore* const store = []() -> TextMaskStore* {
-        const std::optional<AnsiString> file = ProgramCacheFile("textmasks");
-        if (!file) return nullptr;
-        static ProgramLong<TextMaskStore> opened(*file, MaskVersion());
-        return &*opened;
-    }();
-    return store;
-}
+TextMaskStore* Store() { return ProgramCacheStore<TextMaskStore>("textmasks", MaskVersion); }
 
 }  // namespace
 
