@@ -218,6 +218,10 @@ void LaySkinStrip(TBitmap* target, TBitmap* image, const TRect& margins, int ind
     const int middle = Width(cell) - l - r;
     TCanvas* canvas = target->Canvas();
     TCanvas* source = image->Canvas();
+    // A bitmap resized since its stretch mode was set has a new DC in the
+    // default mode, which would drop rows of the picture instead of
+    // averaging them.
+    const int mode = SetStretchBltMode(canvas->Handle(), HALFTONE);
     canvas->CopyRect({0, 0, l, h}, source, {cell.left, cell.top, cell.left + l, cell.bottom});
     if (middle > 0 && l < w - r) {
         // The middle is laid once and the strip's tiles copied onto the
@@ -229,6 +233,7 @@ void LaySkinStrip(TBitmap* target, TBitmap* image, const TRect& margins, int ind
         PatBlt(canvas->Handle(), l, 0, w - r - l, h, BLACKNESS);
     }
     canvas->CopyRect({w - r, 0, w, h}, source, {cell.right - r, cell.top, cell.right, cell.bottom});
+    SetStretchBltMode(canvas->Handle(), mode);
 }
 
 void DrawSkinStrip(TCanvas* canvas, const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames,

@@ -22,8 +22,7 @@ TRect SkinCellRect(TBitmap* image, int index, int frames, bool vertical);
 // (sized by element, frame and size); a new list empties what was kept.
 void SetSkinCellImages(const std::vector<TBitmap*>& images);
 
-// The shared scratch bitmap (stretch mode HALFTONE) of the menu bar and
-// the painters.
+// The shared scratch bitmap of the menu bar and the painters.
 TBitmap* SkinWorkBitmap();
 
 // Cell Index nine-sliced to Size by the Margins (left, top, right, bottom
@@ -37,9 +36,9 @@ void DrawSkinCell(HDC dc, const TRect& rect, TBitmap* image, const TRect& margin
 // skin's key colour (each channel up to one above the key's), at Rect.
 HRGN SkinCellRegion(const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames, bool tile,
                     bool vertical);
-// Left cap, middle repeated, right cap, each stretched to Rect's height.
-// Laid over the whole of Target (whose canvas stretches HALFTONE), black
-// where no piece lies; drawn at Rect of Canvas.
+// Left cap, middle repeated, right cap, each stretched to Rect's height as
+// HALFTONE stretches. Laid over the whole of Target, black where no piece
+// lies; drawn at Rect of Canvas.
 void LaySkinStrip(TBitmap* target, TBitmap* image, const TRect& margins, int index, int frames, bool vertical);
 void DrawSkinStrip(TCanvas* canvas, const TRect& rect, TBitmap* image, const TRect& margins, int index, int frames,
                    bool transparent, bool vertical);

@@ -340,6 +340,40 @@ TEST_F(SkinMenuBarTest, ButtonsStartAfterTheMarginAndAreTheirCaptionPlusTenWide)
     EXPECT_EQ(skin->MenuBar->ButtonAt(POINT{buttons[2]->Rect.left, buttons[2]->Rect.top + 2}), nullptr);
 }
 
+// The project skin's menu bar is its shaded picture fitted to the bar's
+// height as a halftone stretch fits it (averaging the rows it merges), the
+// same in every column past the captions, whether the window is painted
+// first or after its bar was drawn at another width.
+TEST_F(SkinMenuBarTest, TheProjectSkinsBarIsItsPictureFittedToTheBarsHeight) {
+    LoadProjectSkin();
+    TForm* form = FormWithMenu();
+    TWinSkinForm* skin = SkinOf(form);
+    ASSERT_NE(skin->MenuBar, nullptr);
+    TDataSkinObject* element = skin_->MenuBar();
+    ASSERT_NE(element, nullptr);
+    TBitmap* picture = element->Bitmap.get();
+    const int cellHeight = picture->Height() / 2, height = skin->MenuHeight;
+    ASSERT_NE(cellHeight, height) << "the bar is fitted to its height";
+    for (const int width : {300, 420}) {
+        SCOPED_TRACE(width);
+        form->SetBounds(40, 40, width, 200);
+        SendMessage(form->Handle(), WM_NCACTIVATE, TRUE, 0);
+        ProcessMessages();
+        TBitmap fitted;
+        fitted.SetPixelFormat(pf32bit);
+        fitted.SetSize(1, height);
+        SetStretchBltMode(fitted.Canvas()->Handle(), HALFTONE);
+        StretchBlt(fitted.Canvas()->Handle(), 0, 0, 1, height, picture->Canvas()->Handle(), element->LeftWidth,
+                   skin->Active ? 0 : cellHeight, 1, cellHeight, SRCCOPY);
+        const ShownWindow shown(form->Handle());
+        ASSERT_TRUE(shown.Held());
+        const RECT bounds = WindowBounds(form->Handle());
+        const int x = bounds.right - bounds.left - skin->FrameRight - element->RightWidth - 2;
+        for (int y = 0; y < height; ++y)
+            EXPECT_EQ(shown.Pixel(x, skin->FrameTop + y), COLORREF(fitted.Canvas()->Pixels(0, y))) << y;
+    }
+}
+
 // An owner-drawn menu's bar entries carry no text of their own: the bar
 // takes each caption from its class-library item, found by its sub-menu.
 TEST_F(SkinMenuBarTest, AnOwnerDrawnMenuShowsItsCaptions) {
