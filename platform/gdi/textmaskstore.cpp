@@ -163,16 +163,17 @@ void TextMaskStore::Add(const std::string& key, const StoredTextMask& mask) {
         if (seen.insert(it->key).second) unique.push_back(std::move(*it));
     std::reverse(unique.begin(), unique.end());
     // Past the bound, the masks this run did not use go first, oldest first;
-    // then this run's own, oldest first.
+    // then this run's own, newest first, so that what a start found kept
+    // (the texts every start draws) outlasts what it drew later.
     std::size_t bytes = header.size() + version_.size() + 1;
     for (const Entry& entry : unique) bytes += RecordBytes(entry.key, entry.mask);
-    for (const bool usedNow : {false, true})
-        for (Entry& entry : unique) {
-            if (bytes <= kStoreBytes) break;
-            if (entry.key.empty() || (used_.count(entry.key) != 0) != usedNow) continue;
-            bytes -= RecordBytes(entry.key, entry.mask);
-            entry.key.clear();
-        }
+    const auto drop = [&](Entry& entry, bool usedNow) {
+        if (bytes <= kStoreBytes || entry.key.empty() || (used_.count(entry.key) != 0) != usedNow) return;
+        bytes -= RecordBytes(entry.key, entry.mask);
+        entry.key.clear();
+    };
+    for (Entry& entry : unique) drop(entry, false);
+    for (auto it = unique.rbegin(); it != unique.rend(); ++it) drop(*it, true);
     std::erase_if(unique, [](const Entry& entry) { return entry.key.empty(); });
     std::string out = std::string(header) + version_ + "\n";
     for (const Entry& entry : unique) WriteRecord(out, entry.key, entry.mask);

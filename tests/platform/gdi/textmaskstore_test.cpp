@@ -62,6 +62,17 @@ TEST_F(TextMaskStoreTest, TheFileStaysBoundedKeepingWhatTheRunUsed) {
     EXPECT_TRUE(next.Find("new0").has_value());
     const std::string last = "new" + std::to_string(TextMaskStore::kAddedPerRun - 1);
     EXPECT_FALSE(next.Find(last).has_value()) << "past the run's share";
+    // A run that found every mask it drew at the start keeps them over one
+    // it draws later that does not fit beside them.
+    {
+        TextMaskStore full(file, "v");
+        for (const char* key : {"old0", "old2", "old3", "old4", "old5", "large"}) ASSERT_TRUE(full.Find(key).has_value()) << key;
+        full.Add("later", MaskOf(side, side));
+    }
+    TextMaskStore afterFull(file, "v");
+    for (const char* key : {"old0", "old2", "old3", "old4", "old5", "large"})
+        EXPECT_TRUE(afterFull.Find(key).has_value()) << key;
+    EXPECT_FALSE(afterFull.Find("later").has_value());
     // A mask larger than the file's bound is not kept.
     TextMaskStore another(file, "v");
     another.Add("huge", MaskOf(1100, 1000));
