@@ -12,6 +12,7 @@
 #include "platform/gdi/qt/gdi_cachefile.h"
 #include "platform/gdi/qt/gdi_glyphfit.h"
 #include "platform/gdi/textmaskstore.h"
+#include "platform/rtl/buildidentity.h"
 
 namespace gdi {
 namespace {
@@ -45,12 +46,12 @@ std::string FontConfigurationStamp() {
     return std::to_string(hash);
 }
 
-// What rasterised the masks: this format (count up when the masks' keys or
-// drawing change), the Qt and fontconfig that drew them and the rules they
-// drew under.
+// What rasterised the masks: this format, the build of the program whose
+// code laid them out, the Qt and fontconfig that drew them and the rules
+// they drew under.
 std::string MaskVersion() {
-    return std::string("1 Qt ") + qVersion() + " fontconfig " + std::to_string(FcGetVersion()) + " rules " +
-           FontConfigurationStamp();
+    return "1 build " + ProgramBuildIdentity() + " Qt " + qVersion() + " fontconfig " +
+           std::to_string(FcGetVersion()) + " rules " + FontConfigurationStamp();
 }
 
 std::atomic<std::size_t> masksReadBack{0};
